@@ -1,0 +1,47 @@
+#pragma once
+// The developer log: information and error lines, written to stderr and, when set, to a log file.
+// Tests install a capture sink to check or silence the lines they expect.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogLevel { Info, Error };
+
+class Log {
+public:
+    static void Info(std::string_view line);
+    static void Error(std::string_view line);
+    static void Write(LogLevel level, std::string_view line);
+
+    // Also appends every line to `path` (truncated at open). Returns false, with an error line,
+    // when the file cannot be opened.
+    static bool OpenFile(const std::string& path);
+    static void CloseFile();
+
+    // While a sink is installed, lines go to it instead of stderr (the log file still gets them).
+    using Sink = std::function<void(LogLevel, std::string_view)>;
+    static void SetSink(Sink sink);
+};
+
+// Captures log lines for the life of the object (a test fixture).
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::string& Text() const { return mText; }
+    bool Contains(std::string_view needle) const;
+    int ErrorCount() const { return mErrors; }
+    void Clear();
+
+private:
+    std::string mText;
+    int mErrors = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+// Resources: files under the asset root's resources/ folder, loaded by resource path (no
+// extension: "Games/Mini/Pea/Prefab/PeaGroup") and cached while anything holds them.
+//
+// A resource type R derives from Resource and provides
+//   static constexpr const char* kRefKey = "$template";   // its key in scene files
+//   static std::shared_ptr<R> LoadResource(Resources&, const std::string& path,
+//                                          std::string& error);
+// which returns nullptr and says why in `error` when the file is missing or broken.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+
+namespace engine {
+
+class Resource {
+public:
+    virtual ~Resource() = default;
+    const std::string& ResourcePath() const { return mPath; }
+
+private:
+    friend class Resources;
+    std::string mPath;
+};
+
+class Resources {
+public:
+    explicit Resources(std::string assetRoot = {});
+
+    const std::string& AssetRoot() const { return mAssetRoot; }
+    void SetAssetRoot(std::string root) { mAssetRoot = std::move(root); }
+
+    // The cached resource or a newly loaded one; nullptr, with one error line, when it cannot be
+    // loaded.
+    template <class R>
+    std::shared_ptr<R> Load(const std::string& path);
+    // As Load, but says why in `error` instead of logging.
+    template <class R>
+    std::shared_ptr<R> TryLoad(const std::string& path, std::string& error);
+
+    // Frees every cached resource that nothing else holds. Returns how many were freed.
+    size_t UnloadUnused();
+    size_t CachedCount() const { return mCache.size(); }
+
+    // File name of a resource path with an extension, under resources/.
+    std::string ResourceFile(const std::string& path, const char* extension) const;
+    // File name under the asset root ("scenes/Shell.json").
+    std::string AssetFile(const std::string& relative) const;
+    // Reads a whole asset file through the platform's file access (inside the package on
+    // Android). nullopt when it cannot be read.
+    static std::optional<std::string> ReadFile(const std::string& fileName);
+
+private:
+    static void LogLoadError(const std::string& error);
+    using Key = std::pair<std::type_index, std::string>;
+    std::string mAssetRoot;
+    std::map<Key, std::shared_ptr<Resource>> mCache;
+};
+
+template <class R>
+std::shared_ptr<R> Resources::TryLoad(const std::string& path, std::string& error) {
+    const Key key{std::type_index(typeid(R)), path};
+    if (auto it = mCache.find(key); it != mCache.end()) return std::static_pointer_cast<R>(it->second);
+    std::shared_ptr<R> loaded = R::LoadResource(*this, path, error);
+    if (!loaded) return nullptr;
+    loaded->mPath = path;
+    mCache.emplace(key, loaded);
+    return loaded;
+}
+
+template <class R>
+std::shared_ptr<R> Resources::Load(const std::string& path) {
+    std::string error;
+    std::shared_ptr<R> loaded = TryLoad<R>(path, error);
+    if (!loaded) LogLoadError(error);
+    return loaded;
+}
+
+}  // namespace engine

@@ -1,0 +1,332 @@
+#include "engine/core/stored_settings.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Long enough to ride out another connection's short write, short enough that a flush on the way
+// to the background still finishes in the little time the system gives.
+constexpr int kBusyTimeoutMs = 200;
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        mRc = sqlite3_prepare_v2(db, sql, -1, &mStmt, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(mStmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool Prepared() const { return mRc == SQLITE_OK; }
+    int PrepareResult() const { return mRc; }
+    sqlite3_stmt* Get() const { return mStmt; }
+    int Step() { return sqlite3_step(mStmt); }
+
+    void BindText(int index, const std::string& text) {
+        // SQLITE_STATIC: the string outlives the step that reads it.
+        sqlite3_bind_text64(mStmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+
+    std::string ColumnText(int column) const {
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(mStmt, column));
+        int size = sqlite3_column_bytes(mStmt, column);
+        return text ? std::string(text, size_t(size)) : std::string();
+    }
+
+private:
+    sqlite3_stmt* mStmt = nullptr;
+    int mRc = SQLITE_OK;
+};
+
+bool IsDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
+// The integrity check reports its findings as one multi-line text; the log wants one line.
+std::string OneLine(const std::string& report) {
+    std::string line;
+    size_t start = 0;
+    while (start <= report.size()) {
+        size_t end = report.find('\n', start);
+        if (end == std::string::npos) end = report.size();
+        std::string part = report.substr(start, end - start);
+        if (!part.empty() && !part.starts_with("***")) line += (line.empty() ? "" : "; ") + part;
+        start = end + 1;
+    }
+    return line;
+}
+
+std::string Changes(size_t count) {
+    return std::to_string(count) + (count == 1 ? " change" : " changes");
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+}  // namespace
+
+StoredSettings::StoredSettings() = default;
+
+StoredSettings::StoredSettings(const std::string& path) : mPath(path), mWantsDisk(true) {
+    std::string why;
+    OpenResult result = Open(why);
+    if (result == OpenResult::Ok) result = Load(why);
+    if (result == OpenResult::Ok) return;
+    Close();
+    mValues.clear();
+    if (result == OpenResult::Damaged) {
+        if (!MoveAside(why)) return;
+        if (Open(why) == OpenResult::Ok) return;
+        Close();
+    }
+    Log::Error("cannot use settings file " + mPath + " (" + why +
+               "); settings start empty and will not be saved this session");
+}
+
+StoredSettings::~StoredSettings() { Close(); }
+
+int StoredSettings::GetInt(const std::string& key, int defaultValue) const {
+    auto it = mValues.find(key);
+    if (it == mValues.end()) return defaultValue;
+    const int64_t* value = std::get_if<int64_t>(&it->second);
+    if (!value || *value < INT_MIN || *value > INT_MAX) return defaultValue;
+    return int(*value);
+}
+
+std::string StoredSettings::GetString(const std::string& key,
+                                      const std::string& defaultValue) const {
+    auto it = mValues.find(key);
+    if (it == mValues.end()) return defaultValue;
+    const std::string* value = std::get_if<std::string>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+bool StoredSettings::HasKey(const std::string& key) const { return mValues.contains(key); }
+
+void StoredSettings::SetInt(const std::string& key, int value) { Set(key, int64_t(value)); }
+
+void StoredSettings::SetString(const std::string& key, const std::string& value) {
+    Set(key, value);
+}
+
+void StoredSettings::Set(const std::string& key, Value value) {
+    mValues[key] = value;
+    mPending[key] = std::move(value);
+}
+
+void StoredSettings::DeleteKey(const std::string& key) {
+    mValues.erase(key);
+    mPending[key] = std::nullopt;
+}
+
+bool StoredSettings::Flush() {
+    if (mPending.empty()) return true;
+    if (!mDb) {
+        if (!mWantsDisk) {
+            mPending.clear();
+            return true;
+        }
+        if (!mReportedNoDisk) {
+            Log::Error("settings not saved to " + mPath +
+                       ": the file could not be used since start; " + Changes(mPending.size()) +
+                       " kept in memory only");
+            mReportedNoDisk = true;
+        }
+        return false;
+    }
+
+    // The statements are finalized before COMMIT or ROLLBACK runs.
+    auto writePending = [this] {
+        Statement upsert(mDb, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)");
+        Statement remove(mDb, "DELETE FROM settings WHERE key = ?1");
+        if (!upsert.Prepared() || !remove.Prepared()) return false;
+        for (const auto& [key, value] : mPending) {
+            Statement& s = value ? upsert : remove;
+            sqlite3_reset(s.Get());
+            s.BindText(1, key);
+            if (value) {
+                if (const int64_t* number = std::get_if<int64_t>(&*value)) {
+                    sqlite3_bind_int64(s.Get(), 2, *number);
+                } else {
+                    s.BindText(2, std::get<std::string>(*value));
+                }
+            }
+            if (s.Step() != SQLITE_DONE) return false;
+        }
+        return true;
+    };
+
+    bool ok = sqlite3_exec(mDb, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
+              writePending() &&
+              sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        std::string error = sqlite3_errmsg(mDb);
+        // A failed COMMIT can leave the transaction open (busy) or already rolled back (I/O).
+        if (!sqlite3_get_autocommit(mDb)) {
+            sqlite3_exec(mDb, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        Log::Error("settings not saved to " + mPath + " (" + error + "); nothing was written, " +
+                   Changes(mPending.size()) + " kept for the next flush");
+        return false;
+    }
+    mPending.clear();
+    return true;
+}
+
+StoredSettings::OpenResult StoredSettings::Open(std::string& why) {
+    auto fail = [&](int rc) {
+        why = mDb ? sqlite3_errmsg(mDb) : sqlite3_errstr(rc);
+        return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+    };
+
+    fs::path folder = fs::path(mPath).parent_path();
+    if (!folder.empty()) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec) {
+            why = "cannot create folder " + folder.string() + ": " + ec.message();
+            return OpenResult::Failed;
+        }
+    }
+
+    int rc = sqlite3_open_v2(mPath.c_str(), &mDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_busy_timeout(mDb, kBusyTimeoutMs);
+    // A plain rollback journal and a sync at every commit: a flushed store survives power loss.
+    for (const char* pragma : {"PRAGMA journal_mode=DELETE", "PRAGMA synchronous=FULL"}) {
+        rc = sqlite3_exec(mDb, pragma, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+    }
+
+    {
+        // Three findings are enough to tell what happened.
+        Statement check(mDb, "PRAGMA quick_check(3)");
+        if (!check.Prepared()) return fail(check.PrepareResult());
+        rc = check.Step();
+        if (rc == SQLITE_ROW && check.ColumnText(0) != "ok") {
+            why = "integrity check failed: " + OneLine(check.ColumnText(0));
+            return OpenResult::Damaged;
+        }
+        if (rc != SQLITE_ROW) return fail(rc);
+    }
+
+    Statement columns(mDb, "PRAGMA table_info(settings)");
+    if (!columns.Prepared()) return fail(columns.PrepareResult());
+    int found = 0;
+    bool layoutOk = true;
+    while ((rc = columns.Step()) == SQLITE_ROW) {
+        ++found;
+        std::string name = columns.ColumnText(1);
+        std::string type = columns.ColumnText(2);
+        int notNull = sqlite3_column_int(columns.Get(), 3);
+        int primaryKey = sqlite3_column_int(columns.Get(), 5);
+        // Only the exact layout this store creates: a declared value type would convert ints to
+        // text (or back) on the way in.
+        bool keyOk = name == "key" && type == "TEXT" && notNull == 1 && primaryKey == 1;
+        bool valueOk = name == "value" && type.empty() && primaryKey == 0;
+        if (!keyOk && !valueOk) layoutOk = false;
+    }
+    if (rc != SQLITE_DONE) return fail(rc);
+    if (found != 0) {
+        if (found != 2 || !layoutOk) {
+            why = "its settings table has a different layout";
+            return OpenResult::Damaged;
+        }
+        return OpenResult::Ok;
+    }
+
+    Statement objects(mDb, "SELECT count(*) FROM sqlite_master");
+    if (!objects.Prepared()) return fail(objects.PrepareResult());
+    rc = objects.Step();
+    if (rc != SQLITE_ROW) return fail(rc);
+    if (sqlite3_column_int(objects.Get(), 0) != 0) {
+        why = "it is a database without a settings table";
+        return OpenResult::Damaged;
+    }
+    rc = sqlite3_exec(mDb, "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value)", nullptr,
+                      nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    return OpenResult::Ok;
+}
+
+StoredSettings::OpenResult StoredSettings::Load(std::string& why) {
+    Statement rows(mDb, "SELECT key, value FROM settings");
+    int rc = rows.PrepareResult();
+    int skipped = 0;
+    if (rows.Prepared()) {
+        while ((rc = rows.Step()) == SQLITE_ROW) {
+            int valueType = sqlite3_column_type(rows.Get(), 1);
+            if (sqlite3_column_type(rows.Get(), 0) != SQLITE_TEXT ||
+                (valueType != SQLITE_INTEGER && valueType != SQLITE_TEXT)) {
+                ++skipped;
+                continue;
+            }
+            std::string key = rows.ColumnText(0);
+            if (valueType == SQLITE_INTEGER) {
+                mValues[key] = int64_t(sqlite3_column_int64(rows.Get(), 1));
+            } else {
+                mValues[key] = rows.ColumnText(1);
+            }
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        why = sqlite3_errmsg(mDb);
+        return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+    }
+    if (skipped > 0) {
+        Log::Info("settings file " + mPath + ": ignored " + std::to_string(skipped) +
+                  " entries that hold neither an integer nor a text; they stay in the file");
+    }
+    return OpenResult::Ok;
+}
+
+void StoredSettings::Close() {
+    sqlite3_close(mDb);
+    mDb = nullptr;
+}
+
+bool StoredSettings::MoveAside(const std::string& why) {
+    std::string base = mPath + ".corrupt-" + UtcStamp();
+    std::string target = base;
+    for (int n = 2; Exists(target); ++n) target = base + "-" + std::to_string(n);
+
+    std::error_code ec;
+    fs::rename(mPath, target, ec);
+    if (ec) {
+        Log::Error("settings file " + mPath + " is damaged (" + why +
+                   ") and could not be moved aside (" + ec.message() +
+                   "); settings start empty and will not be saved this session");
+        return false;
+    }
+    // A leftover journal belongs to the damaged file; beside a fresh file it would be discarded.
+    std::string journal = mPath + "-journal";
+    if (Exists(journal)) fs::rename(journal, target + "-journal", ec);
+    Log::Error("settings file " + mPath + " is damaged (" + why + "); moved it to " + target +
+               " and started with empty settings");
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+// Persistent key-value store of ints and strings, kept in one SQLite file.
+//
+// Reads come from memory. Writes are held in memory and reach disk only on Flush() (the owner also
+// flushes on a normal quit and when the app goes to the background). Each flush is one
+// transaction, so a crash loses nothing that was flushed and never leaves a half-written store.
+// A file that cannot be read as a store (not a database, damaged, fails its integrity check, or
+// holds a different layout) is moved aside to "<path>.corrupt-<UTC YYYYMMDD-HHMMSS>[-<n>]" with
+// one error line, and the store starts empty in a fresh file at `path`. No file is ever deleted.
+// A zero-byte file is an empty store, not a damaged one.
+//
+// Rows holding neither an integer nor a text (written elsewhere) are not loaded and are left on
+// disk as they are.
+//
+// When no file can be used at all (the folder cannot be made, the file is locked or refused, the
+// damaged file cannot be moved), the store logs one error line, leaves any existing file alone and
+// works in memory only, starting empty. Its Flush() then returns false and keeps the changes
+// pending; only the first such flush logs a line.
+//
+// Not thread-safe: use one store from one thread.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+struct sqlite3;
+
+namespace engine {
+
+class StoredSettings {
+public:
+    using Value = std::variant<int64_t, std::string>;
+
+    // An in-memory store that never touches disk (tests). Its Flush() succeeds and drops the
+    // pending changes.
+    StoredSettings();
+    // Opens or creates the store at `path`; the folder is created when missing.
+    explicit StoredSettings(const std::string& path);
+    // Does not flush: changes not flushed by then are dropped.
+    ~StoredSettings();
+    StoredSettings(const StoredSettings&) = delete;
+    StoredSettings& operator=(const StoredSettings&) = delete;
+
+    // A missing key, or a key that holds the other kind, reads as the default. So does an integer
+    // outside the range of int (only a file written elsewhere can hold one).
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    bool HasKey(const std::string& key) const;
+
+    void SetInt(const std::string& key, int value);
+    void SetString(const std::string& key, const std::string& value);
+    void DeleteKey(const std::string& key);
+
+    // Writes every pending change in one transaction. Returns false (with an error line) when the
+    // disk refused; the changes then stay pending for the next flush. Nothing pending: true.
+    bool Flush();
+    bool HasPendingWrites() const { return !mPending.empty(); }
+
+    // Every key with its current value, pending writes included.
+    const std::map<std::string, Value>& All() const { return mValues; }
+    const std::string& Path() const { return mPath; }
+
+private:
+    // Damaged: the file's content is unusable and may be moved aside. Failed: the file could not
+    // be used for another reason (permissions, locks, disk), so it must be left where it is.
+    enum class OpenResult { Ok, Damaged, Failed };
+
+    OpenResult Open(std::string& why);
+    OpenResult Load(std::string& why);
+    void Close();
+    // Moves the damaged file aside with one error line; false when it could not be moved.
+    bool MoveAside(const std::string& why);
+    void Set(const std::string& key, Value value);
+
+    std::string mPath;
+    sqlite3* mDb = nullptr;
+    // Constructed with a path: a flush without a database is then a failure, not a no-op.
+    bool mWantsDisk = false;
+    bool mReportedNoDisk = false;
+    std::map<std::string, Value> mValues;
+    // Keys changed since the last flush; nullopt marks a deletion.
+    std::map<std::string, std::optional<Value>> mPending;
+};
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+#include "runner/options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace runner {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+    char* end = nullptr;
+    out = std::strtof(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size();
+}
+
+bool ValidEntry(const std::string& e) {
+    if (e == "*") return true;
+    const size_t slash = e.find('/');
+    return slash != std::string::npos && slash > 0 && slash + 1 < e.size() &&
+           e.find('/', slash + 1) == std::string::npos;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "usage: quova [--headless] [--frames N] [--dt S] [--screen WxH] [--data-dir DIR]\n"
+           "             [--lang CODE] [--seed N] [--script FILE] [--log FILE]\n"
+           "             [--entry-device KIND] [--entry TYPE/NAME|*] [--scene NAME|FILE.json]\n"
+           "             [--assets DIR] [--no-mouse-touch]\n";
+}
+
+std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args,
+                                          std::string& error) {
+    RunnerOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--no-mouse-touch") {
+            o.mouseTouch = false;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames") {
+            long n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 0) {
+                error = "--frames needs a whole number of frames, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else if (a == "--dt") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseFloat(v, o.dt) || !(o.dt > 0) || o.dt > 1) {
+                error = "--dt needs seconds between 0 and 1, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--screen") {
+            if (!value(v)) return std::nullopt;
+            const size_t x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
+                !ParseNumber(v.substr(x + 1), h) || w < 16 || h < 16 || w > 16384 || h > 16384) {
+                error = "--screen needs WIDTHxHEIGHT in pixels, such as 750x1334, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.screenWidth = w;
+            o.screenHeight = h;
+            o.screenGiven = true;
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            uint64_t s = 0;
+            if (!ParseNumber(v, s)) {
+                error = "--seed needs a whole number, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.seed = s;
+        } else if (a == "--entry") {
+            if (!value(o.entry)) return std::nullopt;
+            if (!ValidEntry(o.entry)) {
+                error = "--entry needs TYPE/NAME (such as Mini/Pea) or *, not '" + o.entry + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--entry-device") {
+            if (!value(o.entryDevice)) return std::nullopt;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--lang") {
+            if (!value(o.lang)) return std::nullopt;
+        } else if (a == "--script") {
+            if (!value(o.scriptFile)) return std::nullopt;
+        } else if (a == "--log") {
+            if (!value(o.logFile)) return std::nullopt;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+        } else if (a == "--assets") {
+            if (!value(o.assetDir)) return std::nullopt;
+        } else {
+            error = "unknown option '" + a + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+std::string SystemLanguage(const std::string& override) {
+    if (!override.empty()) return override;
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (!v || !*v) continue;
+        std::string s = v;
+        if (s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0) continue;
+        const size_t cut = s.find_first_of(".@");
+        if (cut != std::string::npos) s.resize(cut);
+        return s;
+    }
+    return "en_US";
+}
+
+std::string DataDir(const std::string& override) {
+    if (!override.empty()) return override;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/quova";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/quova";
+    return "quova-data";
+}
+
+}  // namespace runner

@@ -1,0 +1,43 @@
+#pragma once
+// The command line of the program: parsed into RunnerOptions, or one line naming the problem.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace runner {
+
+struct RunnerOptions {
+    bool headless = false;
+    std::optional<long> frames;
+    float dt = 1.0f / 60.0f;
+    int screenWidth = 750;
+    int screenHeight = 1334;
+    bool screenGiven = false;
+    std::string dataDir;  // empty: $XDG_DATA_HOME/quova
+    std::string lang;     // empty: from the environment
+    std::optional<uint64_t> seed;
+    std::string scriptFile;
+    std::string logFile;
+    std::string entryDevice;
+    std::string entry;    // "TYPE/NAME" or "*"
+    std::string scene = "Shell";
+    std::string assetDir;  // empty: the build's asset folder
+    bool mouseTouch = true;
+    bool help = false;
+};
+
+// Parses argv (without the program name). On error returns nullopt and sets `error`.
+std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+std::string UsageText();
+
+// The language the system reports: --lang, else LC_ALL / LC_MESSAGES / LANG ("zh_CN.UTF-8"
+// gives "zh_CN"), else "en_US".
+std::string SystemLanguage(const std::string& override);
+
+// Where stored settings live: --data-dir, else $XDG_DATA_HOME/quova, else ~/.local/share/quova.
+std::string DataDir(const std::string& override);
+
+}  // namespace runner

@@ -1,0 +1,100 @@
+#include "runner/runner.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/template.h"
+#include "runner/options.h"
+#include "runner/script.h"
+
+namespace runner {
+namespace {
+
+int Problem(const std::string& line, int code) {
+    std::fprintf(stderr, "quova: %s\n", line.c_str());
+    return code;
+}
+
+std::string SceneFile(const RunnerOptions& o, const std::string& assetRoot) {
+    if (o.scene.size() > 5 && o.scene.compare(o.scene.size() - 5, 5, ".json") == 0) return o.scene;
+    return assetRoot + "/scenes/" + o.scene + ".json";
+}
+
+std::string AssetRoot(const RunnerOptions& o) {
+    if (!o.assetDir.empty()) return o.assetDir;
+    if (const char* env = std::getenv("QUOVA_ASSETS"); env && *env) return env;
+    return QUOVA_DEFAULT_ASSET_DIR;
+}
+
+}  // namespace
+
+int RunMain(int argc, char** argv, const GameHooks& hooks) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    std::optional<RunnerOptions> parsed = ParseOptions(args, error);
+    if (!parsed) return Problem(error, 2);
+    const RunnerOptions& o = *parsed;
+    if (o.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (!o.headless)
+        return Problem("this build runs headless only; start it with --headless", 2);
+
+    std::optional<Script> script;
+    if (!o.scriptFile.empty()) {
+        std::optional<std::string> text = engine::Resources::ReadFile(o.scriptFile);
+        if (!text) return Problem("cannot read script " + o.scriptFile, 2);
+        script = ParseScript(*text, o.scriptFile, error);
+        if (!script) return Problem(error, 2);
+    }
+    if (!o.logFile.empty() && !engine::Log::OpenFile(o.logFile))
+        return Problem("cannot write the log file " + o.logFile, 2);
+
+    if (hooks.registerTypes) hooks.registerTypes();
+
+    engine::EngineConfig config;
+    config.assetRoot = AssetRoot(o);
+    config.settingsPath = DataDir(o.dataDir) + "/settings.sqlite";
+    config.language = SystemLanguage(o.lang);
+    config.screenWidth = o.screenWidth;
+    config.screenHeight = o.screenHeight;
+    if (o.seed) {
+        config.seeded = true;
+        config.seed = *o.seed;
+    }
+    if (!o.entry.empty()) config.launchOptions["entry"] = o.entry;
+    if (!o.entryDevice.empty()) config.launchOptions["entry-device"] = o.entryDevice;
+
+    engine::Engine eng(config);
+    if (!engine::LoadSceneFile(eng, SceneFile(o, config.assetRoot))) {
+        eng.Shutdown();
+        engine::Log::CloseFile();
+        return 1;
+    }
+
+    std::optional<ScriptPlayer> player;
+    if (script) player.emplace(std::move(*script), eng, ScriptHooks{}, o.dt);
+
+    int code = 0;
+    for (long frame = 0;; ++frame) {
+        if (o.frames && frame >= *o.frames) break;
+        if (player && !player->BeforeFrame()) {
+            if (player->Failed()) {
+                engine::Log::Error(player->Error());
+                code = 1;
+            }
+            break;
+        }
+        eng.RunFrame(o.dt);
+        if (eng.QuitRequested()) break;
+    }
+    eng.Shutdown();
+    engine::Log::CloseFile();
+    return code;
+}
+
+}  // namespace runner

@@ -1,0 +1,223 @@
+#include "runner/script.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_dump.h"
+
+namespace runner {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+struct Syntax {
+    const char* name;
+    Kind kind;
+    int numbers;     // how many numbers follow
+    bool text;       // one word follows instead
+};
+
+constexpr Syntax kSyntax[] = {
+    {"wait", Kind::Wait, 1, false},          {"wait-seconds", Kind::WaitSeconds, 1, false},
+    {"down", Kind::Down, 2, false},          {"move", Kind::Move, 2, false},
+    {"up", Kind::Up, 2, false},              {"tap", Kind::Tap, 2, false},
+    {"drag", Kind::Drag, 5, false},          {"key", Kind::Key, 0, true},
+    {"click", Kind::Click, 0, true},         {"screenshot", Kind::Screenshot, 0, true},
+    {"dump-scene", Kind::DumpScene, 0, true}, {"dump-store", Kind::DumpStore, 0, true},
+    {"quit", Kind::Quit, 0, false},
+};
+
+struct KeyName {
+    const char* name;
+    engine::Key key;
+    std::optional<engine::PadButton> pad;
+};
+
+const KeyName kKeys[] = {
+    {"Return", engine::Key::Return, {}},     {"KeypadEnter", engine::Key::KeypadEnter, {}},
+    {"Select", engine::Key::Select, {}},     {"Up", engine::Key::Up, {}},
+    {"Down", engine::Key::Down, {}},         {"Left", engine::Key::Left, {}},
+    {"Right", engine::Key::Right, {}},       {"Escape", engine::Key::Escape, {}},
+    {"Back", engine::Key::Back, {}},         {"F12", engine::Key::F12, {}},
+    {"PadA", engine::Key::Count, engine::PadButton::A},
+    {"PadB", engine::Key::Count, engine::PadButton::B},
+};
+
+bool ParseNumber(const std::string& s, float& out) {
+    char* end = nullptr;
+    out = std::strtof(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+bool WriteJson(const std::string& file, const nlohmann::json& j, std::string& error) {
+    std::ofstream out(file);
+    if (!out) {
+        error = "cannot write " + file;
+        return false;
+    }
+    out << j.dump(2) << '\n';
+    if (!out) {
+        error = "cannot write " + file;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool LookUpKey(const std::string& name, engine::Key& key, std::optional<engine::PadButton>& pad) {
+    for (const KeyName& k : kKeys) {
+        if (name == k.name) {
+            key = k.key;
+            pad = k.pad;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<Script> ParseScript(const std::string& text, const std::string& fileName,
+                                  std::string& error) {
+    Script script{fileName, {}};
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.empty()) continue;
+        auto fail = [&](const std::string& message) {
+            error = fileName + ":" + std::to_string(lineNo) + ": " + message;
+            return std::nullopt;
+        };
+        const Syntax* syntax = nullptr;
+        for (const Syntax& s : kSyntax)
+            if (w[0] == s.name) syntax = &s;
+        if (!syntax) return fail("unknown command '" + w[0] + "'");
+        const size_t wanted = size_t(syntax->numbers) + (syntax->text ? 1 : 0);
+        if (w.size() - 1 != wanted)
+            return fail("'" + w[0] + "' takes " + std::to_string(wanted) + " argument" +
+                        (wanted == 1 ? "" : "s") + ", not " + std::to_string(w.size() - 1));
+        ScriptCommand c{syntax->kind, lineNo, {}, {}};
+        for (int i = 0; i < syntax->numbers; ++i) {
+            float v = 0;
+            if (!ParseNumber(w[size_t(i) + 1], v))
+                return fail("'" + w[0] + "' needs numbers, not '" + w[size_t(i) + 1] + "'");
+            c.numbers.push_back(v);
+        }
+        if (syntax->text) c.text = w[1];
+        if ((c.kind == Kind::Wait && (c.numbers[0] < 0 || c.numbers[0] != std::floor(c.numbers[0]))) ||
+            (c.kind == Kind::Drag && (c.numbers[4] < 1 || c.numbers[4] != std::floor(c.numbers[4]))))
+            return fail("'" + w[0] + "' needs a whole, positive number of frames");
+        if (c.kind == Kind::WaitSeconds && c.numbers[0] < 0)
+            return fail("'wait-seconds' needs a number of seconds of 0 or more");
+        engine::Key key = engine::Key::Return;
+        std::optional<engine::PadButton> pad;
+        if (c.kind == Kind::Key && !LookUpKey(c.text, key, pad))
+            return fail("unknown key '" + c.text +
+                        "' (Return, KeypadEnter, Select, Up, Down, Left, Right, Escape, Back, F12, "
+                        "PadA, PadB)");
+        script.commands.push_back(std::move(c));
+    }
+    return script;
+}
+
+ScriptPlayer::ScriptPlayer(Script script, engine::Engine& engine, ScriptHooks hooks, float dt)
+    : mScript(std::move(script)), mEngine(engine), mHooks(std::move(hooks)), mDt(dt) {}
+
+bool ScriptPlayer::Fail(const ScriptCommand& c, const std::string& message) {
+    mError = mScript.fileName + ":" + std::to_string(c.line) + ": " + message;
+    return false;
+}
+
+bool ScriptPlayer::BeforeFrame() {
+    engine::Input& input = mEngine.GetInput();
+    // A command in progress feeds this frame.
+    if (mCurrent) {
+        const ScriptCommand& c = *mCurrent;
+        ++mStep;
+        switch (c.kind) {
+            case Kind::Tap: input.PointerUp({c.numbers[0], c.numbers[1]}); break;
+            case Kind::Drag: {
+                const long frames = long(c.numbers[4]);
+                if (mStep <= frames) {
+                    const float t = float(mStep) / float(frames);
+                    input.PointerMove({engine::Lerp(c.numbers[0], c.numbers[2], t),
+                                       engine::Lerp(c.numbers[1], c.numbers[3], t)});
+                } else {
+                    input.PointerUp({c.numbers[2], c.numbers[3]});
+                }
+                break;
+            }
+            default: break;
+        }
+        if (--mFramesLeft == 0) mCurrent = nullptr;
+        return true;
+    }
+    while (mNext < mScript.commands.size()) {
+        const ScriptCommand& c = mScript.commands[mNext++];
+        std::string error;
+        switch (c.kind) {
+            case Kind::Wait:
+                if (c.numbers[0] < 1) continue;
+                mFramesLeft = long(c.numbers[0]) - 1;
+                break;
+            case Kind::WaitSeconds: {
+                const long frames = long(std::lround(c.numbers[0] / mDt));
+                if (frames < 1) continue;
+                mFramesLeft = frames - 1;
+                break;
+            }
+            case Kind::Down: input.PointerDown({c.numbers[0], c.numbers[1]}); break;
+            case Kind::Move: input.PointerMove({c.numbers[0], c.numbers[1]}); break;
+            case Kind::Up: input.PointerUp({c.numbers[0], c.numbers[1]}); break;
+            case Kind::Tap:
+                input.PointerDown({c.numbers[0], c.numbers[1]});
+                mFramesLeft = 1;
+                break;
+            case Kind::Drag:
+                input.PointerDown({c.numbers[0], c.numbers[1]});
+                mFramesLeft = long(c.numbers[4]) + 1;
+                break;
+            case Kind::Key: {
+                engine::Key key = engine::Key::Return;
+                std::optional<engine::PadButton> pad;
+                LookUpKey(c.text, key, pad);
+                if (pad) input.PressPadButton(1, *pad);
+                else input.PressKey(key);
+                break;
+            }
+            case Kind::Click:
+                if (!mHooks.click) return Fail(c, "click needs the UI, which this build lacks");
+                if (!mHooks.click(c.text, error)) return Fail(c, error);
+                continue;
+            case Kind::Screenshot:
+                if (!mHooks.screenshot)
+                    return Fail(c, "screenshot needs drawing, which this build lacks");
+                if (!mHooks.screenshot(c.text, error)) return Fail(c, error);
+                continue;
+            case Kind::DumpScene:
+                if (!WriteJson(c.text, engine::DumpScene(mEngine.GetScene()), error))
+                    return Fail(c, error);
+                continue;
+            case Kind::DumpStore:
+                if (!WriteJson(c.text, engine::DumpStore(mEngine.Settings()), error))
+                    return Fail(c, error);
+                continue;
+            case Kind::Quit: mNext = mScript.commands.size(); return false;
+        }
+        // Every command that reaches here takes this frame and maybe more.
+        mStep = 0;
+        mCurrent = mFramesLeft > 0 ? &c : nullptr;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace runner

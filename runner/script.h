@@ -1,0 +1,82 @@
+#pragma once
+// The headless script: one command a line, '#' starts a comment. Coordinates are screen pixels.
+//
+//   wait N                 run N frames          wait-seconds S   run S seconds of frames
+//   down X Y / move X Y / up X Y                 one pointer event, then one frame
+//   tap X Y                down, a frame, up, a frame
+//   drag X1 Y1 X2 Y2 F     down, F frames of moves to X2 Y2, up (a frame after each)
+//   key NAME               a key press (Return Up Down Left Right Escape Back ...), one frame
+//   click PATH             the click a player's tap on that active button would give
+//   screenshot FILE.png    dump-scene FILE.json   dump-store FILE.json   quit
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input/input.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace runner {
+
+struct ScriptCommand {
+    enum class Kind {
+        Wait, WaitSeconds, Down, Move, Up, Tap, Drag, Key, Click, Screenshot, DumpScene,
+        DumpStore, Quit
+    };
+    Kind kind;
+    int line = 0;
+    std::vector<float> numbers;
+    std::string text;  // path, file or key name
+};
+
+struct Script {
+    std::string fileName;
+    std::vector<ScriptCommand> commands;
+};
+
+// Parses a script; on error returns nullopt with "FILE:LINE: problem" in `error`.
+std::optional<Script> ParseScript(const std::string& text, const std::string& fileName,
+                                  std::string& error);
+
+// Key names of the `key` command, mapped to keys or pad buttons of pad 1.
+bool LookUpKey(const std::string& name, engine::Key& key, std::optional<engine::PadButton>& pad);
+
+// What the player needs from the rest of the program for commands beyond input and dumps.
+struct ScriptHooks {
+    // Clicks the active button at `path`; false with `error` set when it cannot.
+    std::function<bool(const std::string& path, std::string& error)> click;
+    // Writes the last drawn frame to `file`; false with `error` set when it cannot.
+    std::function<bool(const std::string& file, std::string& error)> screenshot;
+};
+
+// Plays a script against an engine, one frame at a time.
+class ScriptPlayer {
+public:
+    ScriptPlayer(Script script, engine::Engine& engine, ScriptHooks hooks, float dt);
+
+    // Runs the commands that take no frame and feeds the input of the next frame. Returns false
+    // when the script has ended (or failed: see Failed()).
+    bool BeforeFrame();
+    bool Failed() const { return !mError.empty(); }
+    const std::string& Error() const { return mError; }
+
+private:
+    bool Fail(const ScriptCommand& c, const std::string& message);
+
+    Script mScript;
+    engine::Engine& mEngine;
+    ScriptHooks mHooks;
+    float mDt;
+    size_t mNext = 0;
+    // The command in progress and how many frames it has left.
+    const ScriptCommand* mCurrent = nullptr;
+    long mFramesLeft = 0;
+    long mStep = 0;
+    std::string mError;
+};
+
+}  // namespace runner
