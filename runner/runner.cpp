@@ -81,7 +81,7 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
 
     int code = 0;
     for (long frame = 0;; ++frame) {
-        if (o.frames && frame >= *o.frames) break;
+        // The script's commands that take no frame run even when the frame budget is spent.
         if (player && !player->BeforeFrame()) {
             if (player->Failed()) {
                 engine::Log::Error(player->Error());
@@ -89,6 +89,7 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
             }
             break;
         }
+        if (o.frames && frame >= *o.frames) break;
         eng.RunFrame(o.dt);
         if (eng.QuitRequested()) break;
     }

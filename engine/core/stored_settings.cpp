@@ -105,7 +105,9 @@ StoredSettings::StoredSettings(const std::string& path) : mPath(path), mWantsDis
                "); settings start empty and will not be saved this session");
 }
 
-StoredSettings::~StoredSettings() { Close(); }
+StoredSettings::~StoredSettings() {
+    Close();
+}
 
 int StoredSettings::GetInt(const std::string& key, int defaultValue) const {
     auto it = mValues.find(key);
@@ -123,9 +125,13 @@ std::string StoredSettings::GetString(const std::string& key,
     return value ? *value : defaultValue;
 }
 
-bool StoredSettings::HasKey(const std::string& key) const { return mValues.contains(key); }
+bool StoredSettings::HasKey(const std::string& key) const {
+    return mValues.contains(key);
+}
 
-void StoredSettings::SetInt(const std::string& key, int value) { Set(key, int64_t(value)); }
+void StoredSettings::SetInt(const std::string& key, int value) {
+    Set(key, int64_t(value));
+}
 
 void StoredSettings::SetString(const std::string& key, const std::string& value) {
     Set(key, value);
@@ -179,8 +185,7 @@ bool StoredSettings::Flush() {
     };
 
     bool ok = sqlite3_exec(mDb, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
-              writePending() &&
-              sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+              writePending() && sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok) {
         std::string error = sqlite3_errmsg(mDb);
         // A failed COMMIT can leave the transaction open (busy) or already rolled back (I/O).
@@ -211,8 +216,8 @@ StoredSettings::OpenResult StoredSettings::Open(std::string& why) {
         }
     }
 
-    int rc = sqlite3_open_v2(mPath.c_str(), &mDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(mPath.c_str(), &mDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_busy_timeout(mDb, kBusyTimeoutMs);
     // A plain rollback journal and a sync at every commit: a flushed store survives power loss.

@@ -61,7 +61,9 @@ struct RawDb {
     sqlite3* db = nullptr;
 };
 
-std::string QuickCheck(const std::string& path) { return RawDb(path).Text("PRAGMA quick_check"); }
+std::string QuickCheck(const std::string& path) {
+    return RawDb(path).Text("PRAGMA quick_check");
+}
 
 std::string UtcStamp(std::time_t t) {
     std::tm utc{};
@@ -253,9 +255,9 @@ TEST_F(StoredSettingsTest, KillAfterFlushKeepsExactlyTheFlushedState) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
 
     StoredSettings s(mPath);
-    EXPECT_EQ(s.All(), (Values{{"coins", int64_t(120)},
-                               {"doomed", int64_t(1)},
-                               {"name", std::string("已保存")}}));
+    EXPECT_EQ(
+        s.All(),
+        (Values{{"coins", int64_t(120)}, {"doomed", int64_t(1)}, {"name", std::string("已保存")}}));
     EXPECT_EQ(QuickCheck(mPath), "ok");
     EXPECT_EQ(mLog.ErrorCount(), 0) << mLog.Text();
 }
@@ -319,6 +321,10 @@ struct DamageCase {
     const char* name;
     std::function<void(const std::string& path)> make;
 };
+
+void PrintTo(const DamageCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DamagedFileTest : public StoredSettingsTest,
                         public ::testing::WithParamInterface<DamageCase> {};
