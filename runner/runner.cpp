@@ -1,5 +1,6 @@
 #include "runner/runner.h"
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -12,6 +13,10 @@
 
 namespace runner {
 namespace {
+
+// Ctrl-C or a polite kill ends the run like a normal quit, so the settings are flushed.
+volatile std::sig_atomic_t gStopRequested = 0;
+void OnStopSignal(int) { gStopRequested = 1; }
 
 int Problem(const std::string& line, int code) {
     std::fprintf(stderr, "quova: %s\n", line.c_str());
@@ -79,8 +84,10 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
     std::optional<ScriptPlayer> player;
     if (script) player.emplace(std::move(*script), eng, ScriptHooks{}, o.dt);
 
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
     int code = 0;
-    for (long frame = 0;; ++frame) {
+    for (long frame = 0; !gStopRequested; ++frame) {
         // The script's commands that take no frame run even when the frame budget is spent.
         if (player && !player->BeforeFrame()) {
             if (player->Failed()) {

@@ -200,6 +200,34 @@ TEST(RunnerSettings, SurviveRestartsAndANormalQuitFlushes) {
     EXPECT_EQ(store["Unflushed"], "written at quit");
 }
 
+TEST(RunnerSettings, TerminateSignalQuitsNormallyAndFlushes) {
+    TempDir dir;
+    const std::string args =
+        "--headless --scene " + kCounterScene + " --data-dir " + dir.path.string();
+    const std::string cmd = kFixture + " " + args + " > /dev/null 2>&1 & pid=$!; sleep 0.5; "
+                            "kill -TERM $pid; wait $pid";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    const std::string script = dir.Write("s.txt", "dump-store " + (dir.path / "s.json").string());
+    ASSERT_EQ(RunProgram(kFixture, args + " --frames 0 --script " + script).code, 0);
+    EXPECT_EQ(dir.Read("s.json")["Unflushed"], "written at quit");
+}
+
+TEST(RunnerLog, ErrorLinesAlsoGoToTheLogFile) {
+    TempDir dir;
+    const std::string script = dir.Write("s.txt", "wait 2\nscreenshot a.png\n");
+    const std::string log = (dir.path / "run.log").string();
+    const Result r = RunProgram(kFixture, "--headless --scene " + kCounterScene + " --data-dir " +
+                                              dir.path.string() + " --script " + script +
+                                              " --log " + log);
+    EXPECT_EQ(r.code, 1);
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("error: " + script + ":2: screenshot needs drawing"),
+              std::string::npos)
+        << text.str();
+}
+
 TEST(RunnerSettings, KillBetweenFlushesKeepsTheLastFlush) {
     TempDir dir;
     const std::string args =
