@@ -167,6 +167,28 @@ TEST_F(TemplateTest, MissingOrInvalidFilesAreOneErrorLine) {
     EXPECT_EQ(scene.RootCount(), 0u);
 }
 
+TEST_F(TemplateTest, MethodsAreCalledByNameWithTheirArgumentAndPropertiesUseTheirSetter) {
+    auto tmpl = engine::Template::FromJson(
+        R"({"name": "G", "components": [{"type": "Test.FieldHolder", "scale": 3}]})"_json, "g");
+    SceneObject* o = engine::Instantiate(engine, *tmpl, nullptr);
+    ASSERT_NE(o, nullptr);
+    auto* h = o->GetComponent<FieldHolder>();
+    EXPECT_FLOAT_EQ(h->mFloat, 1.5f);
+    const engine::TypeInfo* type = h->Type();
+    type->FindMethod("SetInt")->call(*h, 42);
+    type->FindMethod("SetText")->call(*h, "下一关");
+    type->FindMethod("Toggle")->call(*h, true);
+    EXPECT_EQ(h->mInt, 42);
+    EXPECT_EQ(h->mText, "下一关");
+    EXPECT_TRUE(h->mBool);
+    type->FindMethod("SetInt")->call(*h, Json());  // a button bound without an argument
+    EXPECT_EQ(h->mInt, 0);
+    EXPECT_EQ(type->FindMethod("Nope"), nullptr);
+    Json dump;
+    h->Dump(dump);
+    EXPECT_EQ(dump["fields"]["scale"], 3.0);
+}
+
 TEST_F(TemplateTest, SceneFileReferencesAcrossRoots) {
     assets.Write("scenes/S.json", R"({"objects": [
         {"name": "Managers", "components": [{"type": "Test.FieldHolder",

@@ -58,6 +58,12 @@ public:
     engine::Ref<Recorder> mRecorder;
     std::vector<int> mList;
     std::shared_ptr<engine::Template> mTemplate;
+
+    void SetInt(int v) { mInt = v; }
+    void SetText(const std::string& v) { mText = v; }
+    void Toggle(bool v) { mBool = v; }
+    float Scale() const { return mFloat * 2; }
+    void SetScale(float v) { mFloat = v / 2; }
 };
 
 inline void RegisterTestTypes() {
@@ -77,7 +83,11 @@ inline void RegisterTestTypes() {
         .Field("mTarget", &FieldHolder::mTarget)
         .Field("mRecorder", &FieldHolder::mRecorder)
         .Field("mList", &FieldHolder::mList)
-        .Field("mTemplate", &FieldHolder::mTemplate);
+        .Field("mTemplate", &FieldHolder::mTemplate)
+        .Property("scale", &FieldHolder::Scale, &FieldHolder::SetScale)
+        .Method("SetInt", &FieldHolder::SetInt)
+        .Method("SetText", &FieldHolder::SetText)
+        .Method("Toggle", &FieldHolder::Toggle);
 }
 
 // An engine with the test types registered and an empty journal.
