@@ -65,6 +65,7 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
     config.assetRoot = AssetRoot(o);
     config.settingsPath = DataDir(o.dataDir) + "/settings.sqlite";
     config.language = SystemLanguage(o.lang);
+    config.headless = o.headless;
     config.screenWidth = o.screenWidth;
     config.screenHeight = o.screenHeight;
     if (o.seed) {

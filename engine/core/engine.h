@@ -41,6 +41,8 @@ struct EngineConfig {
     uint64_t seed = 0;
     // The system language the game sees ("zh_CN", "en_US").
     std::string language = "en_US";
+    // No window and no sound card: drawing goes to an offscreen surface and sounds are logged.
+    bool headless = true;
     // Screen size in pixels.
     int screenWidth = 750;
     int screenHeight = 1334;
