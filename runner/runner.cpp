@@ -8,6 +8,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/template.h"
+#include "engine/engine_types.h"
+#include "engine/render/render_device.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
 #include "runner/options.h"
 #include "runner/script.h"
 
@@ -59,6 +63,7 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
     if (!o.logFile.empty() && !engine::Log::OpenFile(o.logFile))
         return Problem("cannot write the log file " + o.logFile, 2);
 
+    engine::RegisterEngineTypes();
     if (hooks.registerTypes) hooks.registerTypes();
 
     engine::EngineConfig config;
@@ -76,6 +81,12 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
     if (!o.entryDevice.empty()) config.launchOptions["entry-device"] = o.entryDevice;
 
     engine::Engine eng(config);
+    // Every frame is drawn, so a screenshot shows what a player would see.
+    engine::RenderSystem& renderSystem = eng.GetSubsystem<engine::RenderSystem>();
+    if (!renderSystem.Device()) {
+        eng.Shutdown();
+        return Problem("cannot draw: no renderer could be made", 1);
+    }
     if (!engine::LoadSceneFile(eng, SceneFile(o, config.assetRoot))) {
         eng.Shutdown();
         engine::Log::CloseFile();
@@ -83,7 +94,14 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
     }
 
     std::optional<ScriptPlayer> player;
-    if (script) player.emplace(std::move(*script), eng, ScriptHooks{}, o.dt);
+    ScriptHooks scriptHooks;
+    scriptHooks.click = [&eng](const std::string& path, std::string& err) {
+        return eng.GetSubsystem<engine::UISystem>().Click(path, err);
+    };
+    scriptHooks.screenshot = [&renderSystem](const std::string& file, std::string& err) {
+        return renderSystem.Device()->SavePng(file, err);
+    };
+    if (script) player.emplace(std::move(*script), eng, std::move(scriptHooks), o.dt);
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);

@@ -21,6 +21,8 @@ Engine::Engine(EngineConfig config)
       mScheduler(mTime),
       mScene(std::make_unique<Scene>(*this)) {
     if (mConfig.seeded) mRandom.Seed(mConfig.seed);
+    mScreenWidth = mConfig.screenWidth;
+    mScreenHeight = mConfig.screenHeight;
 }
 
 Engine::~Engine() { Shutdown(); }
@@ -50,6 +52,10 @@ void Engine::RunFrame(float unscaledDelta) {
     mTime.unscaledDeltaTime = unscaledDelta;
     ++mTime.frameCount;
     mInput.BeginFrame();
+    // Phases may make new subsystems (a click that shows the first camera), so walk a copy.
+    mSubsystemWalk.clear();
+    for (auto& s : mSubsystems) mSubsystemWalk.push_back(s.get());
+    for (Subsystem* s : mSubsystemWalk) s->BeforeFrame();
 
     // Physics: every fixed step that has come due, but no more than maximumDeltaTime's worth;
     // beyond that the simulation drops time rather than spiral.
@@ -63,7 +69,7 @@ void Engine::RunFrame(float unscaledDelta) {
         }
         mTime.fixedTime += fixedStep;
         mScene->RunPhysicsHooks();
-        for (auto& s : mSubsystems) s->PhysicsStep(mTime.fixedDeltaTime);
+        for (Subsystem* s : mSubsystemWalk) s->PhysicsStep(mTime.fixedDeltaTime);
         ++mStats.physicsSteps;
     }
     const double t1 = Now();
@@ -71,11 +77,13 @@ void Engine::RunFrame(float unscaledDelta) {
     mScene->RunStarts();
     mScene->RunFrames();
     mScheduler.RunDue();
-    for (auto& s : mSubsystems) s->AfterFrame(delta);
+    for (Subsystem* s : mSubsystemWalk) s->AfterFrame(delta);
     mScene->FlushDestroys();
     const double t2 = Now();
 
-    for (auto& s : mSubsystems) s->Draw();
+    mSubsystemWalk.clear();
+    for (auto& s : mSubsystems) mSubsystemWalk.push_back(s.get());
+    for (Subsystem* s : mSubsystemWalk) s->Draw();
     const double t3 = Now();
 
     mStats.physics = t1 - t0;

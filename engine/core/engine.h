@@ -3,7 +3,8 @@
 // order of a frame is written down.
 //
 // One frame (RunFrame):
-//   1. time advances; input fed since the last frame becomes this frame's state
+//   1. time advances; input fed since the last frame becomes this frame's state; subsystems'
+//      BeforeFrame (UI presses and button clicks)
 //   2. physics steps due at the fixed step, each: OnPhysicsStep, then every subsystem's
 //      PhysicsStep (world step, contact and trigger callbacks); catch-up is bounded
 //   3. OnStart of behaviours that have not started (repeated for those made meanwhile)
@@ -66,6 +67,13 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     const EngineConfig& Config() const { return mConfig; }
+    // Screen (window drawable) size in pixels; the platform updates it when the window resizes.
+    int ScreenWidth() const { return mScreenWidth; }
+    int ScreenHeight() const { return mScreenHeight; }
+    void SetScreenSize(int width, int height) {
+        mScreenWidth = width;
+        mScreenHeight = height;
+    }
     Scene& GetScene() { return *mScene; }
     Time& GetTime() { return mTime; }
     Input& GetInput() { return mInput; }
@@ -104,8 +112,11 @@ private:
     Scheduler mScheduler;
     std::map<std::type_index, Subsystem*> mSubsystemByType;
     std::vector<std::unique_ptr<Subsystem>> mSubsystems;  // sorted by Order()
+    std::vector<Subsystem*> mSubsystemWalk;               // the phase's copy of the list
     std::unique_ptr<Scene> mScene;                        // destroyed before the services
     FrameStats mStats;
+    int mScreenWidth = 0;
+    int mScreenHeight = 0;
     bool mQuitRequested = false;
     bool mShutDown = false;
 };

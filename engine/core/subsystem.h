@@ -10,6 +10,8 @@ class Engine;
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
+    // At the start of a frame, once this frame's input is known (UI presses and clicks).
+    virtual void BeforeFrame() {}
     // One fixed step of `dt` seconds, after the behaviours' OnPhysicsStep.
     virtual void PhysicsStep(float /*dt*/) {}
     // After OnFrame and the due routines and calls (animation).

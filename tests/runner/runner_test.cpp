@@ -136,8 +136,10 @@ TEST(RunnerScript, ErrorsAtRunTimeNameTheLineAndFail) {
         const char* message;
     };
     const Case cases[] = {
-        {"wait 1\nclick /Canvas/Panel\n", ":2: click needs the UI"},
-        {"screenshot a.png\n", ":1: screenshot needs drawing"},
+        {"wait 1\nclick /Canvas/Panel\n", ":2: no active object at /Canvas/Panel"},
+        {"wait 1\nclick /Canvas\n", ":2: /Canvas is not a button"},
+        {"screenshot a.png\n", ":1: no frame has been drawn yet"},
+        {"wait 1\nscreenshot /nonexistent/a.png\n", ":2: cannot write /nonexistent/a.png"},
         {"dump-scene /nonexistent/dir/a.json\n", ":1: cannot write /nonexistent/dir/a.json"},
     };
     for (const Case& c : cases) {
@@ -214,7 +216,7 @@ TEST(RunnerSettings, TerminateSignalQuitsNormallyAndFlushes) {
 
 TEST(RunnerLog, ErrorLinesAlsoGoToTheLogFile) {
     TempDir dir;
-    const std::string script = dir.Write("s.txt", "wait 2\nscreenshot a.png\n");
+    const std::string script = dir.Write("s.txt", "wait 2\nclick /Nothing\n");
     const std::string log = (dir.path / "run.log").string();
     const Result r = RunProgram(kFixture, "--headless --scene " + kCounterScene + " --data-dir " +
                                               dir.path.string() + " --script " + script +
@@ -223,7 +225,7 @@ TEST(RunnerLog, ErrorLinesAlsoGoToTheLogFile) {
     std::ifstream in(log);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_NE(text.str().find("error: " + script + ":2: screenshot needs drawing"),
+    EXPECT_NE(text.str().find("error: " + script + ":2: no active object at /Nothing"),
               std::string::npos)
         << text.str();
 }

@@ -1,0 +1,13 @@
+#include "engine/engine_types.h"
+
+#include "engine/render/render_types.h"
+#include "engine/ui/ui_types.h"
+
+namespace engine {
+
+void RegisterEngineTypes() {
+    RegisterRenderTypes();
+    RegisterUITypes();
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/render/sprite.h"
+
+#include <SDL_image.h>
+
+#include <atomic>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+namespace {
+std::atomic<uint64_t> gNextImageId{1};
+}  // namespace
+
+ImageData::ImageData(SDL_Surface* surface) : mSurface(surface), mId(gNextImageId++) {}
+
+ImageData::~ImageData() { SDL_FreeSurface(mSurface); }
+
+std::shared_ptr<ImageData> ImageData::Decode(const std::string& bytes, std::string& error) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!loaded) {
+        error = std::string("not a readable picture (") + IMG_GetError() + ")";
+        return nullptr;
+    }
+    // One pixel layout everywhere, so that drawing and read-back never convert per frame.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        error = std::string("cannot convert picture: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetSurfaceBlendMode(rgba, SDL_BLENDMODE_BLEND);
+    return std::make_shared<ImageData>(rgba);
+}
+
+std::shared_ptr<ImageData> ImageData::Solid(int width, int height, Color c) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr,
+                 SDL_MapRGBA(s->format, Uint8(c.r * 255 + 0.5f), Uint8(c.g * 255 + 0.5f),
+                             Uint8(c.b * 255 + 0.5f), Uint8(c.a * 255 + 0.5f)));
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+    return std::make_shared<ImageData>(s);
+}
+
+std::shared_ptr<Sprite> Sprite::FromImage(std::shared_ptr<ImageData> image, float pixelsPerUnit,
+                                          Vec2 pivot) {
+    auto s = std::make_shared<Sprite>();
+    s->mRect = {0, 0, image->Width(), image->Height()};
+    s->mImage = std::move(image);
+    s->mPixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f;
+    s->mPivot = pivot;
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::LoadResource(Resources& resources, const std::string& path,
+                                             std::string& error) {
+    const std::string file = resources.ResourceFile(path, ".png");
+    std::optional<std::string> bytes = Resources::ReadFile(file);
+    if (!bytes) {
+        error = "no sprite at '" + path + "' (" + file + ")";
+        return nullptr;
+    }
+    std::shared_ptr<ImageData> image = ImageData::Decode(*bytes, error);
+    if (!image) {
+        error = file + ": " + error;
+        return nullptr;
+    }
+    std::shared_ptr<Sprite> sprite = FromImage(std::move(image));
+    const std::string metaFile = resources.ResourceFile(path, ".sprite.json");
+    if (std::optional<std::string> meta = Resources::ReadFile(metaFile)) {
+        const nlohmann::json j = nlohmann::json::parse(*meta, nullptr, false);
+        auto number = [](const nlohmann::json& v) { return v.is_number() ? v.get<float>() : 0.0f; };
+        if (!j.is_object()) {
+            error = metaFile + ": not valid JSON";
+            return nullptr;
+        }
+        if (auto it = j.find("pixelsPerUnit"); it != j.end() && number(*it) > 0)
+            sprite->mPixelsPerUnit = number(*it);
+        if (auto it = j.find("pivot"); it != j.end() && it->is_array() && it->size() == 2)
+            sprite->mPivot = {number((*it)[0]), number((*it)[1])};
+        if (auto it = j.find("border"); it != j.end() && it->is_array() && it->size() == 4)
+            sprite->mBorder = {number((*it)[0]), number((*it)[1]), number((*it)[2]),
+                               number((*it)[3])};
+    }
+    return sprite;
+}
+
+}  // namespace engine

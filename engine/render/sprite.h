@@ -1,0 +1,76 @@
+#pragma once
+// Pictures: decoded images and sprites (a region of an image with a pivot, a scale in pixels per
+// world unit and nine-slice borders). Sprites load from resources/<path>.png; an optional
+// resources/<path>.sprite.json gives {"pixelsPerUnit", "pivot": [x, y], "border": [left, bottom,
+// right, top]} in pixels. Images live in memory as surfaces; renderers make their own textures.
+
+#include <SDL_surface.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/core/resources.h"
+
+namespace engine {
+
+// A decoded RGBA picture. Its id keys the textures renderers make of it.
+class ImageData {
+public:
+    explicit ImageData(SDL_Surface* surface);  // takes ownership
+    ~ImageData();
+    ImageData(const ImageData&) = delete;
+    ImageData& operator=(const ImageData&) = delete;
+
+    // Decodes PNG (or any format SDL_image reads) bytes; nullptr with `error` set when broken.
+    static std::shared_ptr<ImageData> Decode(const std::string& bytes, std::string& error);
+    // A blank picture of one colour (tests, and a visible stand-in for a broken file).
+    static std::shared_ptr<ImageData> Solid(int width, int height, Color color);
+
+    SDL_Surface* Surface() const { return mSurface; }
+    int Width() const { return mSurface->w; }
+    int Height() const { return mSurface->h; }
+    uint64_t Id() const { return mId; }
+
+private:
+    SDL_Surface* mSurface;
+    uint64_t mId;
+};
+
+struct SpriteBorder {
+    float left = 0, bottom = 0, right = 0, top = 0;  // pixels of the image
+    bool Any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+};
+
+class Sprite : public Resource {
+public:
+    static constexpr const char* kRefKey = "$sprite";
+    static std::shared_ptr<Sprite> LoadResource(Resources& resources, const std::string& path,
+                                                std::string& error);
+    static std::shared_ptr<Sprite> FromImage(std::shared_ptr<ImageData> image,
+                                             float pixelsPerUnit = 100.0f,
+                                             Vec2 pivot = {0.5f, 0.5f});
+
+    const ImageData& Image() const { return *mImage; }
+    const std::shared_ptr<ImageData>& ImagePtr() const { return mImage; }
+    // Region of the image in pixels.
+    SDL_Rect Rect() const { return mRect; }
+    // 0..1 within the region, from the bottom left.
+    Vec2 Pivot() const { return mPivot; }
+    float PixelsPerUnit() const { return mPixelsPerUnit; }
+    const SpriteBorder& Border() const { return mBorder; }
+    // Size in world units at scale 1.
+    Vec2 SizeInUnits() const { return {mRect.w / mPixelsPerUnit, mRect.h / mPixelsPerUnit}; }
+
+    void SetBorder(SpriteBorder b) { mBorder = b; }
+
+private:
+    std::shared_ptr<ImageData> mImage;
+    SDL_Rect mRect{0, 0, 0, 0};
+    Vec2 mPivot{0.5f, 0.5f};
+    float mPixelsPerUnit = 100.0f;
+    SpriteBorder mBorder;
+};
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/render/render_device.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+float Canvas::ScaleFactor() const {
+    const float sw = float(std::max(1, GetEngine().ScreenWidth()));
+    const float sh = float(std::max(1, GetEngine().ScreenHeight()));
+    const float rw = std::max(1.0f, referenceResolution.x);
+    const float rh = std::max(1.0f, referenceResolution.y);
+    const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp(Lerp(std::log(sw / rw), std::log(sh / rh), m));
+}
+
+UIRect Canvas::Rect() const {
+    const float s = ScaleFactor();
+    return {0, 0, float(GetEngine().ScreenWidth()) / s, float(GetEngine().ScreenHeight()) / s};
+}
+
+Vec2 Canvas::CanvasToScreen(Vec2 c) const {
+    const float s = ScaleFactor();
+    return {c.x * s, float(GetEngine().ScreenHeight()) - c.y * s};
+}
+
+Vec2 Canvas::ScreenToCanvas(Vec2 p) const {
+    const float s = ScaleFactor();
+    return {p.x / s, (float(GetEngine().ScreenHeight()) - p.y) / s};
+}
+
+void Canvas::OnEnable() {
+    GetEngine().GetSubsystem<RenderSystem>().AddOverlay(this);
+    GetEngine().GetSubsystem<UISystem>().AddCanvas(this);
+}
+
+void Canvas::OnDisable() {
+    GetEngine().GetSubsystem<RenderSystem>().RemoveOverlay(this);
+    GetEngine().GetSubsystem<UISystem>().RemoveCanvas(this);
+}
+
+namespace {
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r;
+    if (!SDL_IntersectRect(&a, &b, &r)) return {0, 0, 0, 0};
+    return r;
+}
+
+SDL_Rect ToPixels(const SDL_FRect& r) {
+    const int x0 = int(std::floor(r.x)), y0 = int(std::floor(r.y));
+    const int x1 = int(std::ceil(r.x + r.w)), y1 = int(std::ceil(r.y + r.h));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+void Canvas::DrawOverlay(RenderDevice& device) {
+    UISystem& ui = GetEngine().GetSubsystem<UISystem>();
+    UIDrawContext ctx{device, *this, ScaleFactor(), float(GetEngine().ScreenHeight())};
+    UIFrame root;
+    const UIRect r = Rect();
+    root.local = {0, 0, r.w, r.h};
+    ui.BeginCanvasHits(*this);
+
+    // Depth-first in hierarchy order: later siblings draw on top.
+    struct Walker {
+        UISystem& ui;
+        Canvas& canvas;
+        void Walk(SceneObject& o, const UIFrame& frame, UIDrawContext ctx) {
+            for (size_t i = 0; i < o.ComponentCount(); ++i) {
+                Component* c = o.ComponentAt(i);
+                if (!c->IsAlive() || !c->IsBehaviour()) continue;
+                if (auto* mask = dynamic_cast<RectMask*>(c); mask && mask->IsEnabled()) {
+                    const SDL_Rect area = ToPixels(ctx.ToScreen(frame.OnCanvas()));
+                    ctx.clip = ctx.clipped ? Intersect(ctx.clip, area) : area;
+                    ctx.clipped = true;
+                }
+            }
+            if (ctx.clipped && (ctx.clip.w <= 0 || ctx.clip.h <= 0)) return;
+            SDL_RenderSetClipRect(ctx.device.Renderer(), ctx.clipped ? &ctx.clip : nullptr);
+            for (size_t i = 0; i < o.ComponentCount(); ++i) {
+                Component* c = o.ComponentAt(i);
+                if (!c->IsAlive() || !c->IsBehaviour()) continue;
+                auto* g = dynamic_cast<Graphic*>(c);
+                if (!g || !g->IsEnabled()) continue;
+                g->DrawUI(ctx, frame);
+                if (g->raycastTarget) ui.AddHit(*g, ctx.ToScreen(frame.OnCanvas()), ctx.clip,
+                                                ctx.clipped);
+            }
+            for (size_t i = 0; i < o.ChildCount(); ++i) {
+                SceneObject& child = *o.Child(i);
+                if (!child.ActiveInHierarchy()) continue;
+                const auto* rt = child.GetComponent<RectTransform>();
+                Walk(child, rt ? RectTransform::ChildFrame(frame, *rt) : frame, ctx);
+            }
+        }
+    };
+    Walker{ui, *this}.Walk(Owner(), root, ctx);
+    SDL_RenderSetClipRect(device.Renderer(), nullptr);
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/ui/image.h"
+
+#include <algorithm>
+
+#include "engine/core/reflection.h"
+#include "engine/render/render_device.h"
+#include "engine/ui/canvas.h"
+
+namespace engine {
+namespace {
+
+Uint8 Byte(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+}  // namespace
+
+void Image::DrawUI(UIDrawContext& ctx, const UIFrame& frame) {
+    const Color c{color.r * mStateTint.r * ctx.tint.r, color.g * mStateTint.g * ctx.tint.g,
+                  color.b * mStateTint.b * ctx.tint.b, color.a * mStateTint.a * ctx.tint.a};
+    if (c.a <= 0) return;
+    SDL_FRect dst = ctx.ToScreen(frame.OnCanvas());
+    if (dst.w <= 0 || dst.h <= 0) return;
+    SDL_Renderer* r = ctx.device.Renderer();
+    if (!sprite) {
+        SDL_SetRenderDrawColor(r, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+        SDL_RenderFillRectF(r, &dst);
+        return;
+    }
+    SDL_Texture* tex = ctx.device.TextureFor(sprite->ImagePtr());
+    if (!tex) return;
+    SDL_SetTextureColorMod(tex, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(tex, Byte(c.a));
+    const SDL_Rect src = sprite->Rect();
+    const SpriteBorder& b = sprite->Border();
+    if (type == Type::Simple || !b.Any()) {
+        if (preserveAspect && src.w > 0 && src.h > 0) {
+            const float aspect = float(src.w) / float(src.h);
+            if (dst.w / dst.h > aspect) {
+                const float w = dst.h * aspect;
+                dst.x += (dst.w - w) * 0.5f;
+                dst.w = w;
+            } else {
+                const float h = dst.w / aspect;
+                dst.y += (dst.h - h) * 0.5f;
+                dst.h = h;
+            }
+        }
+        SDL_RenderCopyF(r, tex, &src, &dst);
+        return;
+    }
+    // Nine-slice: borders are image pixels; at 100 pixels per unit one pixel is one canvas unit.
+    const float unitsPerPixel = 100.0f / sprite->PixelsPerUnit();
+    const float s = ctx.scale * std::min(std::abs(frame.scale.x), std::abs(frame.scale.y));
+    float l = b.left * unitsPerPixel * s, rt = b.right * unitsPerPixel * s;
+    float t = b.top * unitsPerPixel * s, bm = b.bottom * unitsPerPixel * s;
+    // A rectangle smaller than its borders shrinks the borders, never turns them inside out.
+    if (l + rt > dst.w) {
+        const float k = dst.w / (l + rt);
+        l *= k;
+        rt *= k;
+    }
+    if (t + bm > dst.h) {
+        const float k = dst.h / (t + bm);
+        t *= k;
+        bm *= k;
+    }
+    const int sx[4] = {src.x, src.x + int(b.left), src.x + src.w - int(b.right), src.x + src.w};
+    const int sy[4] = {src.y, src.y + int(b.top), src.y + src.h - int(b.bottom), src.y + src.h};
+    const float dx[4] = {dst.x, dst.x + l, dst.x + dst.w - rt, dst.x + dst.w};
+    const float dy[4] = {dst.y, dst.y + t, dst.y + dst.h - bm, dst.y + dst.h};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const SDL_Rect sr{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            const SDL_FRect dr{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            if (sr.w <= 0 || sr.h <= 0 || dr.w <= 0 || dr.h <= 0) continue;
+            SDL_RenderCopyF(r, tex, &sr, &dr);
+        }
+    }
+}
+
+void Image::Dump(nlohmann::json& out) const {
+    out["type"] = TypeName();
+    out["sprite"] = sprite ? nlohmann::json(sprite->ResourcePath()) : nlohmann::json(nullptr);
+    out["color"] = {color.r, color.g, color.b, color.a};
+    out["enabled"] = IsEnabled();
+}
+
+}  // namespace engine

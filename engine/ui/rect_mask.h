@@ -1,0 +1,10 @@
+#pragma once
+// Clips the drawing and pressing of everything below its object to its rectangle (scroll views).
+
+#include "engine/core/behaviour.h"
+
+namespace engine {
+
+class RectMask : public Behaviour {};
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+void UISystem::AddCanvas(Canvas* c) {
+    if (std::find(mCanvases.begin(), mCanvases.end(), c) == mCanvases.end()) mCanvases.push_back(c);
+}
+
+void UISystem::RemoveCanvas(Canvas* c) { std::erase(mCanvases, c); }
+
+void UISystem::BeginCanvasHits(Canvas&) {
+    if (mHitsFrame != mEngine.GetTime().frameCount) {
+        mHits.clear();
+        mHitsFrame = mEngine.GetTime().frameCount;
+    }
+}
+
+void UISystem::AddHit(Graphic& g, const SDL_FRect& screen, const SDL_Rect& clip, bool clipped) {
+    mHits.push_back({g.GetHandle(), screen, clip, clipped});
+}
+
+Graphic* UISystem::HitTest(Vec2 p) const {
+    for (auto it = mHits.rbegin(); it != mHits.rend(); ++it) {
+        const Hit& h = *it;
+        if (p.x < h.rect.x || p.y < h.rect.y || p.x > h.rect.x + h.rect.w ||
+            p.y > h.rect.y + h.rect.h)
+            continue;
+        if (h.clipped && (p.x < h.clip.x || p.y < h.clip.y || p.x > h.clip.x + h.clip.w ||
+                          p.y > h.clip.y + h.clip.h))
+            continue;
+        auto* g = static_cast<Graphic*>(Object::Resolve(h.graphic));
+        if (g && g->IsActiveAndEnabled()) return g;
+    }
+    return nullptr;
+}
+
+Button* UISystem::ButtonAbove(Graphic& g) const {
+    for (SceneObject* o = g.GetObject(); o; o = o->Parent())
+        if (auto* b = o->GetComponent<Button>(); b && b->IsActiveAndEnabled()) return b;
+    return nullptr;
+}
+
+UIDragHandler* UISystem::DragHandlerAbove(Graphic& g, Handle& owner) const {
+    for (SceneObject* o = g.GetObject(); o; o = o->Parent()) {
+        for (size_t i = 0; i < o->ComponentCount(); ++i) {
+            Component* c = o->ComponentAt(i);
+            if (!c->IsAlive()) continue;
+            if (auto* d = dynamic_cast<UIDragHandler*>(c)) {
+                owner = c->GetHandle();
+                return d;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void UISystem::ReleasePress() {
+    if (auto* b = static_cast<Button*>(Object::Resolve(mPressed))) b->SetPressed(false);
+    mPressed = {};
+}
+
+void UISystem::BeforeFrame() {
+    const Input& in = mEngine.GetInput();
+    if (in.TouchCount() == 0) {
+        mTouching = false;
+        return;
+    }
+    const Touch& t = in.GetTouch();
+    if (t.phase == TouchPhase::Began) {
+        mTouching = true;
+        mDragging = false;
+        mDrag = nullptr;
+        mPressAt = mLast = t.position;
+        ReleasePress();
+        if (Graphic* g = HitTest(t.position)) {
+            if (Button* b = ButtonAbove(*g); b && b->IsInteractable()) {
+                mPressed = b->GetHandle();
+                b->SetPressed(true);
+            }
+            mDrag = DragHandlerAbove(*g, mDragOwner);
+        }
+        return;
+    }
+    if (!mTouching) return;
+    const bool dragAlive = mDrag && Object::Resolve(mDragOwner);
+    if (!dragAlive) mDrag = nullptr;
+    if (t.phase == TouchPhase::Moved) {
+        if (!mDragging && mDrag && (t.position - mPressAt).Length() > dragThreshold) {
+            mDragging = true;
+            ReleasePress();
+            mDrag->OnBeginDrag(mPressAt);
+        }
+        if (mDragging && mDrag) mDrag->OnDrag(t.position, t.position - mLast);
+        mLast = t.position;
+        return;
+    }
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+        mTouching = false;
+        if (mDragging) {
+            if (mDrag) mDrag->OnEndDrag(t.position);
+            mDragging = false;
+            mDrag = nullptr;
+            return;
+        }
+        auto* pressed = static_cast<Button*>(Object::Resolve(mPressed));
+        ReleasePress();
+        if (!pressed || t.phase == TouchPhase::Canceled) return;
+        Graphic* g = HitTest(t.position);
+        if (g && ButtonAbove(*g) == pressed && pressed->IsActiveAndEnabled()) pressed->Click();
+    }
+}
+
+bool UISystem::Click(const std::string& path, std::string& error) {
+    SceneObject* o = mEngine.GetScene().Find(path);
+    if (!o) {
+        error = "no active object at " + path;
+        return false;
+    }
+    Button* b = o->GetComponent<Button>();
+    if (!b || !b->IsEnabled()) {
+        error = path + " is not a button";
+        return false;
+    }
+    if (!b->IsInteractable()) {
+        error = "the button " + path + " is not interactable";
+        return false;
+    }
+    b->Click();
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#include "engine/ui/ui_types.h"
+
+#include "engine/core/reflection.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+void RegisterUITypes() {
+    auto& r = TypeRegistry::Global();
+    r.Add<Canvas>("Canvas")
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("sortOrder", &Canvas::sortOrder);
+    r.Add<RectTransform>("RectTransform")
+        .Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("sizeDelta", &RectTransform::sizeDelta)
+        .Property("size", &RectTransform::Size, &RectTransform::SetSize);
+    r.Add<Image>("Image")
+        .Field<std::shared_ptr<Sprite>>("sprite", &Image::sprite)
+        .Field<Color>("color", &Image::color)
+        .Field<bool>("raycastTarget", &Image::raycastTarget)
+        .Property("sliced", &Image::Sliced, &Image::SetSliced)
+        .Field("preserveAspect", &Image::preserveAspect);
+    r.Add<Button>("Button")
+        .Field("interactable", &Button::interactable)
+        .Field("targetGraphic", &Button::targetGraphic)
+        .Field("pressedTint", &Button::pressedTint)
+        .Field("disabledTint", &Button::disabledTint)
+        .Field("onClick", &Button::onClick);
+    r.Add<RectMask>("RectMask");
+}
+
+}  // namespace engine

@@ -1,0 +1,173 @@
+// Canvas UI drawn by the software renderer: layout, pictures, clipping, presses and clicks.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/template.h"
+#include "engine/engine_types.h"
+#include "engine/render/render_device.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/ui_system.h"
+#include "tests/engine/test_types.h"
+
+namespace enginetest {
+namespace {
+
+using engine::Color;
+using engine::SceneObject;
+
+// A 375 x 667 screen: half the 750 x 1334 reference, so one canvas unit is half a pixel.
+struct UITest : ::testing::Test {
+    UITest() {
+        engine::RegisterEngineTypes();
+        RegisterTestTypes();
+        Journal().clear();
+    }
+    engine::Engine engine{engine::EngineConfig{.screenWidth = 375, .screenHeight = 667}};
+    engine::Scene& scene = engine.GetScene();
+
+    SceneObject* Load(const char* json) {
+        auto t = engine::Template::FromJson(engine::Json::parse(json), "ui.json");
+        return engine::Instantiate(engine, *t, nullptr);
+    }
+    void Frame() { engine.RunFrame(1.0f / 60.0f); }
+    static long Pings() {
+        return std::count_if(Journal().begin(), Journal().end(),
+                             [](const std::string& s) { return s.find("Ping") != s.npos; });
+    }
+    Color Pixel(int x, int y) {
+        return engine.GetSubsystem<engine::RenderSystem>().Device()->PixelAt(x, y);
+    }
+};
+
+void ExpectColor(Color c, float r, float g, float b, const char* where) {
+    EXPECT_NEAR(c.r, r, 0.02f) << where;
+    EXPECT_NEAR(c.g, g, 0.02f) << where;
+    EXPECT_NEAR(c.b, b, 0.02f) << where;
+}
+
+constexpr const char* kGallery = R"({
+  "name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [750, 1334]}],
+  "children": [
+    {"name": "Red", "position": [100, 200], "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+       "size": [200, 100]},
+      {"type": "Image", "color": [1, 0, 0, 1]}]},
+    {"name": "Stretch", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+       "sizeDelta": [0, 80]},
+      {"type": "Image", "color": "#0000FF"}]},
+    {"name": "View", "components": [
+      {"type": "RectTransform", "size": [300, 200]}, {"type": "RectMask"},
+      {"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": false}],
+     "children": [{"name": "Content", "position": [0, -150], "components": [
+       {"type": "RectTransform", "size": [300, 400]}, {"type": "Image", "color": [0, 1, 0, 1]}]}]},
+    {"name": "Ok", "position": [200, -300], "components": [
+      {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "size": [200, 100]},
+      {"type": "Image", "color": [1, 1, 1, 1]},
+      {"type": "Button", "onClick": [{"target": {"$ref": "/Canvas/Ok"},
+                                      "component": "Test.Recorder", "method": "Ping"}]},
+      {"type": "Test.Recorder", "mLabel": "Ok"}]}
+  ]})";
+
+TEST_F(UITest, ImagesFillTheirRectanglesAtTheCanvasScale) {
+    ASSERT_NE(Load(kGallery), nullptr);
+    Frame();
+    // Red: canvas (100..300, 200..300) from the bottom left = pixels x 50..150, y 517..567.
+    ExpectColor(Pixel(60, 560), 1, 0, 0, "inside red");
+    ExpectColor(Pixel(149, 518), 1, 0, 0, "red's far corner");
+    ExpectColor(Pixel(152, 540), 0, 0, 0, "right of red: black, as no camera clears");
+    // Stretch: the whole width, 80 units (40 px) high at the top.
+    ExpectColor(Pixel(2, 2), 0, 0, 1, "stretched bar");
+    ExpectColor(Pixel(372, 38), 0, 0, 1, "stretched bar's end");
+    auto* rt = scene.Find("/Canvas(Clone)/Stretch")->GetComponent<engine::RectTransform>();
+    EXPECT_FLOAT_EQ(rt->Size().x, 750);
+}
+
+TEST_F(UITest, RectMaskClipsWhatIsBelowIt) {
+    ASSERT_NE(Load(kGallery), nullptr);
+    Frame();
+    // The view is 300 x 200 units around the centre (pixels 112..262, 283..383); the content
+    // reaches 400 units down but shows only inside the view.
+    ExpectColor(Pixel(187, 375), 0, 1, 0, "content inside the view");
+    ExpectColor(Pixel(187, 392), 0, 0, 0, "content below the view is clipped");
+    ExpectColor(Pixel(187, 300), 0, 0, 0, "above the content");
+}
+
+TEST_F(UITest, TapClicksAndDisabledButtonsLookGreyAndIgnoreTaps) {
+    ASSERT_NE(Load(kGallery), nullptr);
+    Frame();
+    // Ok: centre (200, 1034) in canvas units = pixel (100, 150).
+    engine::Input& in = engine.GetInput();
+    in.PointerDown({100, 150});
+    Frame();
+    ExpectColor(Pixel(100, 150), 0.82f, 0.82f, 0.82f, "pressed look");
+    in.PointerUp({100, 150});
+    Frame();
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "Ok.Ping@3"), 1);
+
+    auto* button = scene.Find("/Canvas(Clone)/Ok")->GetComponent<engine::Button>();
+    button->SetInteractable(false);
+    Frame();
+    const Color c = Pixel(100, 150);
+    EXPECT_LT(c.r, 0.8f) << "disabled is visibly darker over the dark clear colour";
+    Journal().clear();
+    in.PointerDown({100, 150});
+    Frame();
+    in.PointerUp({100, 150});
+    Frame();
+    EXPECT_EQ(Pings(), 0);
+    std::string error;
+    EXPECT_FALSE(engine.GetSubsystem<engine::UISystem>().Click("/Canvas(Clone)/Ok", error));
+    EXPECT_EQ(error, "the button /Canvas(Clone)/Ok is not interactable");
+}
+
+TEST_F(UITest, PressReleasedElsewhereDoesNotClick) {
+    ASSERT_NE(Load(kGallery), nullptr);
+    Frame();
+    engine::Input& in = engine.GetInput();
+    in.PointerDown({100, 150});
+    Frame();
+    in.PointerMove({300, 600});
+    Frame();
+    in.PointerUp({300, 600});
+    Frame();
+    EXPECT_EQ(Pings(), 0);
+}
+
+TEST_F(UITest, ClickBindingToAMissingMethodIsALoadError) {
+    engine::LogCapture log;
+    EXPECT_EQ(Load(R"({"name": "B", "components": [{"type": "Button", "onClick": [
+        {"target": {"$ref": "/B"}, "component": "Test.Recorder", "method": "Pnig"}]}]})"),
+              nullptr);
+    EXPECT_TRUE(log.Contains("ui.json: /components/0/onClick: [0]: Test.Recorder has no method "
+                             "'Pnig'"))
+        << log.Text();
+}
+
+TEST_F(UITest, NineSliceKeepsCornersAndStretchesTheMiddle) {
+    // A 30 x 30 picture: a 10-pixel red border around a green centre.
+    auto image = engine::ImageData::Solid(30, 30, {1, 0, 0, 1});
+    SDL_Rect centre{10, 10, 10, 10};
+    SDL_FillRect(image->Surface(), &centre, SDL_MapRGBA(image->Surface()->format, 0, 255, 0, 255));
+    auto sprite = engine::Sprite::FromImage(image);
+    sprite->SetBorder({10, 10, 10, 10});
+    SceneObject* canvas = Load(R"({"name": "C", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Panel", "components": [{"type": "RectTransform", "size": [400, 400]},
+                                         {"type": "Image"}]}]})");
+    auto* img = canvas->FindChild("Panel")->GetComponent<engine::Image>();
+    img->SetSprite(sprite);
+    img->SetSliced(true);
+    Frame();
+    // 400 units = 200 px around the centre (87..287, 233..433); borders stay 10 units = 5 px.
+    ExpectColor(Pixel(89, 235), 1, 0, 0, "corner");
+    ExpectColor(Pixel(95, 333), 0, 1, 0, "middle, just inside the left border");
+    ExpectColor(Pixel(187, 333), 0, 1, 0, "centre");
+}
+
+}  // namespace
+}  // namespace enginetest
