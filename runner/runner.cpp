@@ -9,6 +9,8 @@
 #include "engine/core/log.h"
 #include "engine/core/template.h"
 #include "engine/engine_types.h"
+#include "engine/platform/sdl/sdl_window.h"
+#include "engine/platform/system.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
@@ -50,9 +52,6 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
-    if (!o.headless)
-        return Problem("this build runs headless only; start it with --headless", 2);
-
     std::optional<Script> script;
     if (!o.scriptFile.empty()) {
         std::optional<std::string> text = engine::Resources::ReadFile(o.scriptFile);
@@ -66,13 +65,31 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
     engine::RegisterEngineTypes();
     if (hooks.registerTypes) hooks.registerTypes();
 
+    std::optional<engine::SdlWindow> window;
+    if (!o.headless) {
+        engine::WindowConfig wc;
+        wc.landscape = o.screenGiven ? o.screenWidth > o.screenHeight
+                                     : (hooks.landscape && hooks.landscape(o.entryDevice));
+        wc.mouseAsTouch = o.mouseTouch;
+        window.emplace();
+        if (!window->Open(wc, error)) {
+            engine::Log::CloseFile();
+            return Problem(error + "; run with --headless to play without a window", 2);
+        }
+    }
+
     engine::EngineConfig config;
     config.assetRoot = AssetRoot(o);
     config.settingsPath = DataDir(o.dataDir) + "/settings.sqlite";
     config.language = SystemLanguage(o.lang);
+    if (window && o.lang.empty()) {
+        const std::string preferred = engine::system::PreferredLanguage();
+        if (!preferred.empty()) config.language = preferred;
+    }
     config.headless = o.headless;
     config.screenWidth = o.screenWidth;
     config.screenHeight = o.screenHeight;
+    if (window) window->DrawableSize(config.screenWidth, config.screenHeight);
     if (o.seed) {
         config.seeded = true;
         config.seed = *o.seed;
@@ -83,6 +100,7 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
     engine::Engine eng(config);
     // Every frame is drawn, so a screenshot shows what a player would see.
     engine::RenderSystem& renderSystem = eng.GetSubsystem<engine::RenderSystem>();
+    if (window) renderSystem.UseDevice(engine::RenderDevice::CreateForWindow(window->Handle(), true));
     if (!renderSystem.Device()) {
         eng.Shutdown();
         return Problem("cannot draw: no renderer could be made", 1);
@@ -116,7 +134,8 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
             break;
         }
         if (o.frames && frame >= *o.frames) break;
-        eng.RunFrame(o.dt);
+        if (window && !window->PumpEvents(eng)) break;  // the window was closed: a normal quit
+        eng.RunFrame(window ? window->Pace(eng.GetTime().targetFrameRate) : o.dt);
         if (eng.QuitRequested()) break;
     }
     eng.Shutdown();

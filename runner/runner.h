@@ -2,6 +2,7 @@
 // The program's main loop: options, the engine, the scene, the script, then a normal quit.
 
 #include <functional>
+#include <string>
 
 namespace engine {
 class Engine;
@@ -12,6 +13,8 @@ namespace runner {
 struct GameHooks {
     // Registers the component types of the game layer.
     std::function<void()> registerTypes;
+    // Whether the build (or the --entry-device given) is landscape, for the window's shape.
+    std::function<bool(const std::string& entryDevice)> landscape;
 };
 
 // Returns the process exit code: 0 at a normal end, 1 for load or script errors, 2 for bad

@@ -160,7 +160,12 @@ TEST(RunnerScene, MissingOrBrokenSceneIsOneErrorLine) {
         EXPECT_EQ(r.code, 1) << r.output;
         EXPECT_EQ(Lines(r.output), 1) << r.output;
     }
-    EXPECT_EQ(RunProgram(kQuova, "--frames 1").code, 2) << "a window is not offered yet";
+    // Without a display the window cannot open: one line pointing to --headless.
+    const Result noDisplay = RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
+                                            kQuova, "--frames 1 --data-dir " + dir.path.string());
+    EXPECT_EQ(noDisplay.code, 2);
+    EXPECT_EQ(Lines(noDisplay.output), 1) << noDisplay.output;
+    EXPECT_NE(noDisplay.output.find("--headless"), std::string::npos) << noDisplay.output;
 }
 
 TEST(RunnerScene, DumpSceneShowsBehaviourFieldsAndDumpStoreThePendingWrites) {
