@@ -1,5 +1,6 @@
 #include "engine/engine_types.h"
 
+#include "engine/audio/register_audio.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
 
@@ -8,6 +9,7 @@ namespace engine {
 void RegisterEngineTypes() {
     RegisterRenderTypes();
     RegisterUITypes();
+    RegisterAudioTypes();
 }
 
 }  // namespace engine

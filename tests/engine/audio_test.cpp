@@ -1,0 +1,448 @@
+// Audio: decoding clips, sources playing them headless (logged), and the sound device.
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/register_audio.h"
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+#include "engine/core/scene_dump.h"
+#include "engine/core/template.h"
+#include "tests/engine/test_types.h"
+
+namespace enginetest {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::AudioClip;
+using engine::AudioSource;
+using engine::AudioSystem;
+using engine::SceneObject;
+
+struct AssetDir {
+    fs::path root = fs::temp_directory_path() / ("quova-audio-" + std::to_string(::getpid()) +
+                                                 "-" + std::to_string(counter++));
+    static inline int counter = 0;
+    AssetDir() { fs::create_directories(root / "resources"); }
+    ~AssetDir() { fs::remove_all(root); }
+
+    // Writes `frames` of a half-scale 440 Hz tone (both channels alike) in `format`.
+    void Sound(const std::string& file, int format, int channels, int rate, int frames) const {
+        const fs::path path = root / "resources" / file;
+        fs::create_directories(path.parent_path());
+        SF_INFO info{};
+        info.channels = channels;
+        info.samplerate = rate;
+        info.format = format;
+        SNDFILE* snd = sf_open(path.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(snd, nullptr) << file << ": " << sf_strerror(nullptr);
+        std::vector<float> samples(size_t(frames) * size_t(channels));
+        for (int f = 0; f < frames; ++f)
+            for (int c = 0; c < channels; ++c)
+                samples[size_t(f * channels + c)] = 0.5f * std::sin(6.2831853f * 440.f * f / rate);
+        EXPECT_EQ(sf_writef_float(snd, samples.data(), frames), frames);
+        sf_close(snd);
+    }
+    void Bytes(const std::string& file, const std::string& bytes) const {
+        const fs::path path = root / "resources" / file;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+};
+
+constexpr int kWav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+constexpr int kWavFloat = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+constexpr int kOgg = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+
+int Peak(const AudioClip& clip) {
+    int peak = 0;
+    for (int16_t s : clip.Samples()) peak = std::max(peak, std::abs(int(s)));
+    return peak;
+}
+
+int Count(const std::string& text, const std::string& needle) {
+    int n = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
+        ++n;
+    return n;
+}
+
+// --- Clips
+
+struct AudioClipTest : ::testing::Test {
+    AssetDir assets;
+    engine::Resources resources{assets.root.string()};
+};
+
+TEST_F(AudioClipTest, DecodesWavAndOggIntoSixteenBitFrames) {
+    struct Case {
+        const char* file;
+        const char* path;
+        int format, channels, rate, frames;
+        int peakTolerance;  // the tone's peak is 16383; Vorbis is lossy
+    };
+    const Case cases[] = {
+        {"Sound/Mono16.wav", "Sound/Mono16", kWav16, 1, 22050, 2205, 40},
+        {"Sound/StereoFloat.wav", "Sound/StereoFloat", kWavFloat, 2, 44100, 4410, 40},
+        {"Sound/Tone.ogg", "Sound/Tone", kOgg, 1, 48000, 4800, 2500},
+        {"Sound/StereoTone.ogg", "Sound/StereoTone", kOgg, 2, 44100, 44100, 2500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        assets.Sound(c.file, c.format, c.channels, c.rate, c.frames);
+        auto clip = resources.Load<AudioClip>(c.path);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->Channels(), c.channels);
+        EXPECT_EQ(clip->SampleRate(), c.rate);
+        EXPECT_EQ(clip->Frames(), c.frames);
+        EXPECT_EQ(clip->Samples().size(), size_t(c.frames) * size_t(c.channels));
+        EXPECT_NEAR(clip->Length(), double(c.frames) / c.rate, 1e-9);
+        EXPECT_NEAR(Peak(*clip), 16383, c.peakTolerance) << "normalised, neither cut nor scaled";
+        EXPECT_EQ(clip->Name(), c.path);
+        EXPECT_EQ(resources.Load<AudioClip>(c.path), clip) << "cached";
+    }
+}
+
+TEST_F(AudioClipTest, OggIsTriedBeforeWavAndAnExtensionNamesTheFile) {
+    assets.Sound("Sound/Both.ogg", kOgg, 1, 44100, 441);
+    assets.Sound("Sound/Both.wav", kWav16, 2, 44100, 441);
+    assets.Sound("Sound/OnlyWav.wav", kWav16, 2, 8000, 80);
+    EXPECT_EQ(resources.Load<AudioClip>("Sound/Both")->Channels(), 1);
+    EXPECT_EQ(resources.Load<AudioClip>("Sound/Both.wav")->Channels(), 2);
+    EXPECT_EQ(resources.Load<AudioClip>("Sound/OnlyWav")->SampleRate(), 8000);
+}
+
+TEST_F(AudioClipTest, MissingOrBrokenFilesGiveNullAndOneLineNamingThePath) {
+    assets.Bytes("Sound/Garbage.ogg", std::string(2000, '\x5a'));
+    assets.Bytes("Sound/Empty.wav", "");
+    assets.Bytes("Sound/Truncated.wav", "RIFF\x24\x00\x00\x00WAVEfmt ");
+    assets.Sound("Sound/Quad.wav", kWav16, 4, 44100, 100);
+    // A broken .ogg is not passed over for the .wav beside it.
+    assets.Bytes("Sound/Shadowed.ogg", "not a sound");
+    assets.Sound("Sound/Shadowed.wav", kWav16, 1, 44100, 100);
+    for (const char* path : {"Sound/Missing", "Sound/Garbage", "Sound/Empty", "Sound/Truncated",
+                             "Sound/Quad", "Sound/Shadowed", "Sound/Missing.wav"}) {
+        SCOPED_TRACE(path);
+        engine::LogCapture log;
+        EXPECT_EQ(resources.Load<AudioClip>(path), nullptr);
+        EXPECT_EQ(log.ErrorCount(), 1) << log.Text();
+        EXPECT_EQ(Count(log.Text(), "\n"), 1) << log.Text();
+        const std::string stem = std::string(path).substr(0, std::string(path).find('.'));
+        EXPECT_TRUE(log.Contains(stem)) << log.Text();
+    }
+    EXPECT_EQ(resources.CachedCount(), 0u);
+}
+
+// --- Sources, headless: silent, each play logged
+
+struct AudioSourceTest : ::testing::Test {
+    AudioSourceTest() {
+        engine::RegisterAudioTypes();
+        assets.Sound("Sound/Click.wav", kWav16, 1, 8000, 800);  // 0.1 s
+        assets.Sound("Sound/Music.ogg", kOgg, 2, 22050, 22050);  // 1 s
+    }
+    AssetDir assets;
+    engine::LogCapture log;  // outlives the engine, whose quit stops what still plays
+    engine::Engine engine{engine::EngineConfig{.assetRoot = assets.root.string()}};
+    engine::Scene& scene = engine.GetScene();
+    AudioSystem& audio = engine.GetSubsystem<AudioSystem>();
+
+    std::shared_ptr<AudioClip> Clip(const std::string& path) {
+        return engine.GetResources().Load<AudioClip>(path);
+    }
+    AudioSource* Source(const std::string& clip, SceneObject* parent = nullptr) {
+        auto* s = scene.CreateObject("Speaker", parent)->AddComponent<AudioSource>();
+        s->SetClip(Clip(clip));
+        return s;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.RunFrame(1.0f / 60.0f);
+    }
+};
+
+TEST_F(AudioSourceTest, EachPlayIsOneLineWithClampedVolumeAndPitch) {
+    EXPECT_EQ(audio.GetOutput(), AudioSystem::Output::Logged);
+    struct Case {
+        float volume, pitch, keptVolume, keptPitch;
+        const char* line;
+    };
+    const Case cases[] = {
+        {-1, 1, 0, 1, "info: audio: play Sound/Click volume=0.00 pitch=1.00\n"},
+        {0.5f, 1.5f, 0.5f, 1.5f, "info: audio: play Sound/Click volume=0.50 pitch=1.50\n"},
+        {3, -2, 1, 0.01f, "info: audio: play Sound/Click volume=1.00 pitch=0.01\n"},
+        {NAN, NAN, 0, 0.01f, "info: audio: play Sound/Click volume=0.00 pitch=0.01\n"},
+    };
+    AudioSource* s = Source("Sound/Click");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        log.Clear();
+        s->SetVolume(c.volume);
+        s->SetPitch(c.pitch);
+        EXPECT_EQ(s->Volume(), c.keptVolume);
+        EXPECT_EQ(s->Pitch(), c.keptPitch);
+        s->Play();
+        EXPECT_EQ(log.Text(), c.line);
+        EXPECT_TRUE(s->IsPlaying());
+    }
+    EXPECT_EQ(audio.PlayingCount(), 1) << "Play restarts the one clip";
+
+    log.Clear();
+    audio.SetMasterVolume(4);
+    EXPECT_EQ(audio.MasterVolume(), 1.0f);
+    EXPECT_EQ(log.Text(), "") << "unchanged";
+    audio.SetMasterVolume(0.25f);
+    EXPECT_EQ(log.Text(), "info: audio: master volume=0.25\n");
+}
+
+TEST_F(AudioSourceTest, OneShotsOverlapAndStopSilencesThemAll) {
+    AudioSource* s = Source("Sound/Music");
+    s->SetLoop(true);
+    s->SetVolume(0.8f);
+    s->Play();
+    s->PlayOneShot(Clip("Sound/Click"), 0.5f);
+    s->PlayOneShot(Clip("Sound/Click"), 0.5f);
+    s->PlayOneShot(Clip("Sound/Click"), 3);
+    EXPECT_EQ(Count(log.Text(), "audio: play Sound/Click volume=0.40 pitch=1.00"), 2) << log.Text();
+    EXPECT_EQ(Count(log.Text(), "audio: play Sound/Click volume=1.00 pitch=1.00"), 1) << log.Text();
+    EXPECT_EQ(audio.PlayingCount(), 4);
+
+    // One-shots end with their clip (0.1 s); the looping clip goes on.
+    Frames(9);
+    EXPECT_EQ(audio.PlayingCount(), 1);
+    EXPECT_TRUE(s->IsPlaying());
+
+    s->PlayOneShot(Clip("Sound/Click"));
+    log.Clear();
+    s->Stop();
+    EXPECT_FALSE(s->IsPlaying());
+    EXPECT_EQ(audio.PlayingCount(), 0);
+    EXPECT_TRUE(log.Contains("info: audio: stop Sound/Music\n")) << log.Text();
+    EXPECT_TRUE(log.Contains("info: audio: stop Sound/Click\n")) << log.Text();
+    EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+TEST_F(AudioSourceTest, SilentPlaysEndWhenTheClipWouldInRealTime) {
+    AudioSource* s = Source("Sound/Click");  // 0.1 s: six frames at pitch 1
+    s->Play();
+    Frames(5);
+    EXPECT_TRUE(s->IsPlaying());
+    Frames(2);
+    EXPECT_FALSE(s->IsPlaying());
+    EXPECT_EQ(audio.PlayingCount(), 0);
+    EXPECT_FALSE(log.Contains("audio: stop")) << "an end is no stop";
+
+    s->SetPitch(2);
+    engine.GetTime().timeScale = 0;  // a paused game still hears its sounds end
+    s->Play();
+    Frames(2);
+    EXPECT_TRUE(s->IsPlaying());
+    Frames(2);
+    EXPECT_FALSE(s->IsPlaying());
+
+    s->SetLoop(true);
+    s->Play();
+    Frames(60);
+    EXPECT_TRUE(s->IsPlaying());
+    s->SetLoop(false);  // reaches the playing clip
+    Frames(60);
+    EXPECT_FALSE(s->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, PlayOnAwakeWaitsUntilShownAndHidingOrDestroyingStops) {
+    auto tmpl = engine::Template::FromJson(R"({
+        "name": "Panel", "active": false,
+        "children": [
+            {"name": "Music", "components": [{"type": "AudioSource",
+                "clip": {"$clip": "Sound/Music"}, "loop": true, "volume": 0.8, "pitch": 1.25,
+                "playOnAwake": true}]},
+            {"name": "Quiet", "components": [{"type": "AudioSource",
+                "clip": {"$clip": "Sound/Click"}, "playOnAwake": false}]}]
+    })"_json, "panel.json");
+    SceneObject* panel = engine::Instantiate(engine, *tmpl, nullptr);
+    ASSERT_NE(panel, nullptr);
+    auto* music = panel->FindChild("Music")->GetComponent<AudioSource>();
+    Frames(3);
+    EXPECT_EQ(log.Text(), "") << "nothing plays while hidden";
+
+    panel->SetActive(true);
+    EXPECT_EQ(log.Text(), "info: audio: play Sound/Music volume=0.80 pitch=1.25\n");
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_EQ(audio.PlayingCount(), 1) << "the source without playOnAwake stays quiet";
+
+    engine::Json dump = engine::DumpScene(scene)[0]["children"][0]["components"][0];
+    EXPECT_EQ(dump["type"], "AudioSource");
+    EXPECT_EQ(dump["clip"], "Sound/Music");
+    EXPECT_FLOAT_EQ(dump["volume"].get<float>(), 0.8f);
+    EXPECT_FLOAT_EQ(dump["pitch"].get<float>(), 1.25f);
+    EXPECT_EQ(dump["loop"], true);
+    EXPECT_EQ(dump["playing"], true);
+    EXPECT_EQ(dump["fields"]["clip"], engine::Json({{"$clip", "Sound/Music"}}));
+
+    music->PlayOneShot(Clip("Sound/Click"));
+    log.Clear();
+    panel->SetActive(false);
+    EXPECT_FALSE(music->IsPlaying());
+    EXPECT_EQ(audio.PlayingCount(), 0) << "one-shots stop with their source";
+    EXPECT_TRUE(log.Contains("info: audio: stop Sound/Music\n")) << log.Text();
+    music->Play();
+    music->PlayOneShot(Clip("Sound/Click"));
+    EXPECT_EQ(audio.PlayingCount(), 0) << "a hidden source does not play";
+    EXPECT_FALSE(log.Contains("audio: play"));
+
+    panel->SetActive(true);
+    EXPECT_TRUE(music->IsPlaying()) << "shown again, it plays on awake again";
+    music->SetEnabled(false);
+    EXPECT_FALSE(music->IsPlaying());
+    music->SetEnabled(true);
+
+    log.Clear();
+    scene.Destroy(panel);
+    Frames(1);
+    EXPECT_EQ(audio.PlayingCount(), 0);
+    EXPECT_EQ(log.Text(), "info: audio: stop Sound/Music\n");
+    EXPECT_EQ(engine.GetResources().UnloadUnused(), 2u) << "no voice holds a clip any more";
+}
+
+TEST_F(AudioSourceTest, MethodsCalledByName) {
+    AudioSource* s = Source("Sound/Music");
+    const engine::TypeInfo* type = s->Type();
+    ASSERT_NE(type, nullptr);
+    type->FindMethod("PlayOneShot")->call(*s, "Sound/Click");
+    type->FindMethod("Play")->call(*s, nullptr);
+    EXPECT_EQ(log.Text(),
+              "info: audio: play Sound/Click volume=1.00 pitch=1.00\n"
+              "info: audio: play Sound/Music volume=1.00 pitch=1.00\n");
+    type->FindMethod("Stop")->call(*s, nullptr);
+    EXPECT_EQ(audio.PlayingCount(), 0);
+
+    log.Clear();
+    type->FindMethod("PlayOneShot")->call(*s, "Sound/Nowhere");
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_TRUE(log.Contains("Sound/Nowhere"));
+    EXPECT_EQ(audio.PlayingCount(), 0);
+}
+
+TEST_F(AudioSourceTest, AFullPoolGivesUpTheOldestOneShotButNeverAClip) {
+    AudioSource* music = Source("Sound/Music");
+    music->SetLoop(true);
+    music->Play();
+    AudioSource* sfx = Source("Sound/Click");
+    for (int i = 0; i < 3 * engine::kAudioVoices; ++i) sfx->PlayOneShot(sfx->Clip());
+    EXPECT_EQ(audio.PlayingCount(), engine::kAudioVoices);
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_EQ(log.ErrorCount(), 0);
+
+    sfx->Stop();
+    std::vector<AudioSource*> loops;
+    for (int i = 0; i < engine::kAudioVoices - 1; ++i) {
+        loops.push_back(Source("Sound/Music"));
+        loops.back()->SetLoop(true);
+        loops.back()->Play();
+    }
+    EXPECT_EQ(audio.PlayingCount(), engine::kAudioVoices);
+    log.Clear();
+    sfx->PlayOneShot(sfx->Clip());
+    EXPECT_EQ(log.ErrorCount(), 1) << "dropped, with one line";
+    EXPECT_TRUE(log.Contains("Sound/Click"));
+    EXPECT_TRUE(music->IsPlaying());
+}
+
+// --- A real device
+
+TEST(AudioDeviceTest, NullDeviceOpensPlaysAndKeepsOneBufferPerClip) {
+    // OpenAL's null backend mixes into nothing, in real time, on machines without a card. It
+    // is chosen before OpenAL's first call in this process (no earlier test opens a device).
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    engine::RegisterAudioTypes();
+    AssetDir assets;
+    assets.Sound("Sound/Click.wav", kWav16, 1, 8000, 400);  // 0.05 s
+    assets.Sound("Sound/Music.ogg", kOgg, 2, 22050, 22050);
+    engine::LogCapture log;
+    {
+        engine::Engine engine{
+            engine::EngineConfig{.assetRoot = assets.root.string(), .headless = false}};
+        auto& audio = engine.GetSubsystem<AudioSystem>();
+        if (!audio.HasDevice()) {
+            unsetenv("ALSOFT_DRIVERS");
+            GTEST_SKIP() << "OpenAL's null backend is not available here";
+        }
+        auto* s = engine.GetScene().CreateObject("Speaker")->AddComponent<AudioSource>();
+        auto click = engine.GetResources().Load<AudioClip>("Sound/Click");
+        s->SetClip(click);
+        s->Play();
+        s->PlayOneShot(click, 0.5f);
+        s->PlayOneShot(engine.GetResources().Load<AudioClip>("Sound/Music"));
+        EXPECT_TRUE(s->IsPlaying());
+        EXPECT_EQ(audio.BufferCount(), 2u) << "one buffer per clip, however often it plays";
+        audio.SetMasterVolume(0.5f);
+
+        // The device plays the 0.05 s click to its end by itself.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (s->IsPlaying() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            engine.RunFrame(1.0f / 60.0f);
+        }
+        EXPECT_FALSE(s->IsPlaying());
+        s->Stop();
+
+        // Buffers go with their clips.
+        s->SetClip(nullptr);
+        click.reset();
+        EXPECT_EQ(engine.GetResources().UnloadUnused(), 2u);
+        EXPECT_EQ(audio.BufferCount(), 0u);
+
+        // A clip still held when the engine closes is released with the device.
+        s->SetClip(engine.GetResources().Load<AudioClip>("Sound/Click"));
+        s->Play();
+        EXPECT_EQ(audio.BufferCount(), 1u);
+    }
+    EXPECT_EQ(log.Text(), "") << "a device plays without log lines";
+    unsetenv("ALSOFT_DRIVERS");
+}
+
+TEST(AudioDeviceDeathTest, WithoutADeviceOneLineThenSilence) {
+    // In a fresh process of its own, since OpenAL picks its drivers once per process.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto run = [] {
+        setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+        engine::RegisterAudioTypes();
+        AssetDir assets;
+        assets.Sound("Sound/Click.wav", kWav16, 1, 8000, 800);
+        engine::LogCapture log;
+        bool ok = true;
+        {
+            engine::Engine engine{
+                engine::EngineConfig{.assetRoot = assets.root.string(), .headless = false}};
+            auto* s = engine.GetScene().CreateObject("Speaker")->AddComponent<AudioSource>();
+            s->SetClip(engine.GetResources().Load<AudioClip>("Sound/Click"));
+            s->Play();
+            s->PlayOneShot(s->Clip());
+            ok = ok && engine.GetSubsystem<AudioSystem>().GetOutput() ==
+                           AudioSystem::Output::Silent;
+            ok = ok && s->IsPlaying();
+            for (int i = 0; i < 8; ++i) engine.RunFrame(1.0f / 60.0f);
+            ok = ok && !s->IsPlaying();
+        }
+        ok = ok && log.Text() == "info: audio: no sound device; playing silently\n";
+        std::fprintf(stderr, "%s", log.Text().c_str());
+        std::exit(ok ? 0 : 1);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace enginetest
