@@ -1,6 +1,7 @@
 #include "engine/engine_types.h"
 
 #include "engine/audio/register_audio.h"
+#include "engine/physics2d/register_physics.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
 
@@ -10,6 +11,7 @@ void RegisterEngineTypes() {
     RegisterRenderTypes();
     RegisterUITypes();
     RegisterAudioTypes();
+    RegisterPhysicsTypes();
 }
 
 }  // namespace engine

@@ -60,6 +60,11 @@ public:
     void RunFrames();
     void FlushDestroys();
 
+    // Counts every move of any object's transform and every layer change, so that systems
+    // mirroring the scene (physics) can skip their checks when nothing changed.
+    uint64_t ChangeEpoch() const { return mChangeEpoch; }
+    void NoteChange() { ++mChangeEpoch; }
+
     // Number of behaviours receiving OnFrame (for the benchmark and tests).
     size_t FrameListSize() const { return mFrameList.size(); }
 
@@ -89,6 +94,7 @@ private:
     std::vector<std::unique_ptr<Object>> mGraveyard;
     bool mListsDirty = false;
     uint64_t mNextSequence = 1;
+    uint64_t mChangeEpoch = 1;
 };
 
 }  // namespace engine

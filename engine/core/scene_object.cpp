@@ -88,8 +88,14 @@ void SceneObject::SetActive(bool active) {
 
 // --- Transform
 
+void SceneObject::SetLayer(int layer) {
+    mLayer = layer;
+    mScene->NoteChange();
+}
+
 void SceneObject::MarkTransformDirty() {
     ++mTransformVersion;
+    mScene->NoteChange();
     mWorldDirty = true;
     for (auto& c : mChildren) c->MarkTransformDirty();
 }

@@ -53,7 +53,7 @@ public:
 
     // Physics layer, 0 to 31.
     int Layer() const { return mLayer; }
-    void SetLayer(int layer) { mLayer = layer; }
+    void SetLayer(int layer);
 
     // --- Transform
     Vec3 LocalPosition() const { return mLocalPosition; }
