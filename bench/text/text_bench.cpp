@@ -21,7 +21,9 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kLine = "今天天气很好，我们一起去公园散步吧！";
 constexpr const char* kRich = "得分 <color=yellow>1200</color>，连击 <color=#FF6600>x3</color>";
 
-double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+double Micros(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
 
 template <class F>
 double PerCall(int iterations, F&& f) {
@@ -31,7 +33,9 @@ double PerCall(int iterations, F&& f) {
     return Micros(Clock::now() - start) / iterations;
 }
 
-void Row(const char* what, double us) { std::printf("  %-44s %10.2f us\n", what, us); }
+void Row(const char* what, double us) {
+    std::printf("  %-44s %10.2f us\n", what, us);
+}
 
 }  // namespace
 
@@ -65,9 +69,18 @@ int main(int argc, char** argv) {
             text.Cache().Clear();
             sink = sink + text.Measure(kLine, style, 300, scale).y;
         }));
-    Row("Measure, cached", PerCall(iterations * 50, [&] {
-            sink = sink + text.Measure(kLine, style, 0, scale).x;
-        }));
+    {
+        // A size not drawn before: the font is opened and every glyph rasterised for the first
+        // time, the cost a cache miss has on the first frame a text shows.
+        int size = 40;
+        Row("Measure, first use of a font size", PerCall(200, [&] {
+                TextStyle fresh = style;
+                fresh.fontSize = float(size++);
+                sink = sink + text.Measure(kLine, fresh, 0, scale).x;
+            }));
+    }
+    Row("Measure, cached",
+        PerCall(iterations * 50, [&] { sink = sink + text.Measure(kLine, style, 0, scale).x; }));
     Row("Render, cold (layout and raster every call)", PerCall(iterations, [&] {
             text.Cache().Clear();
             sink = sink + text.Render(kLine, style, {600, 60}, scale).width;

@@ -67,6 +67,8 @@ void UISystem::ReleasePress() {
 }
 
 void UISystem::BeforeFrame() {
+    // Last frame's drawing is done: let unused text renderings and font sizes go.
+    mText.EndFrame();
     const Input& in = mEngine.GetInput();
     if (in.TouchCount() == 0) {
         mTouching = false;

@@ -14,6 +14,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/subsystem.h"
+#include "engine/text/text_engine.h"
 
 namespace engine {
 
@@ -43,6 +44,9 @@ public:
     // The click a player's tap on the active button at `path` would give; false with `error`.
     bool Click(const std::string& path, std::string& error);
 
+    // The text engine of the UI: fonts, layouts and rendered texts, cached.
+    text::TextEngine& Text() { return mText; }
+
     // Pixels a press may move and still click.
     float dragThreshold = 12.0f;
 
@@ -64,6 +68,7 @@ private:
     void ReleasePress();
 
     Engine& mEngine;
+    text::TextEngine mText;
     std::vector<Canvas*> mCanvases;
     std::vector<Hit> mHits;  // last drawn frame, in draw order
     long mHitsFrame = -1;

@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace engine {
 
@@ -34,6 +35,17 @@ void RegisterUITypes() {
         .Field("disabledTint", &Button::disabledTint)
         .Field("onClick", &Button::onClick);
     r.Add<RectMask>("RectMask");
+    r.Add<Text>("Text")
+        .Field<Color>("color", &Text::color)
+        .Field<bool>("raycastTarget", &Text::raycastTarget)
+        .Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .Property("alignment", &Text::Alignment, &Text::SetAlignment)
+        .Field("lineSpacing", &Text::lineSpacing)
+        .Field("wrap", &Text::wrap)
+        .Field("richText", &Text::richText)
+        .Field("bold", &Text::bold)
+        .Method("SetText", &Text::SetText);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "tests/engine/test_types.h"
 
@@ -167,6 +168,52 @@ TEST_F(UITest, NineSliceKeepsCornersAndStretchesTheMiddle) {
     ExpectColor(Pixel(89, 235), 1, 0, 0, "corner");
     ExpectColor(Pixel(95, 333), 0, 1, 0, "middle, just inside the left border");
     ExpectColor(Pixel(187, 333), 0, 1, 0, "centre");
+}
+
+}  // namespace
+}  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+TEST_F(UITest, ChineseTextDrawsExactlyItsPreferredWidthInItsColour) {
+    SceneObject* canvas = Load(R"({"name": "C", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Label", "components": [
+          {"type": "RectTransform", "size": [700, 100]},
+          {"type": "Text", "text": "答案: 画龙点睛", "fontSize": 48, "color": [1, 1, 1, 1],
+           "alignment": "MiddleCenter"}]},
+        {"name": "Score", "position": [0, -200], "components": [
+          {"type": "RectTransform", "size": [700, 100]},
+          {"type": "Text", "text": "<color=yellow>1</color>", "fontSize": 80,
+           "alignment": "MiddleCenter"}]}]})");
+    ASSERT_NE(canvas, nullptr);
+    Frame();
+    auto* label = canvas->FindChild("Label")->GetComponent<engine::Text>();
+    const float preferred = label->PreferredWidth();
+    EXPECT_GT(preferred, 200);
+    // Scan the label's middle band for lit pixels: their extent, in canvas units (2 a pixel),
+    // is the preferred width.
+    int first = -1, last = -1;
+    for (int x = 0; x < 375; ++x) {
+        for (int y = 333 - 15; y <= 333 + 15; ++y) {
+            if (Pixel(x, y).r > 0.3f) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(first, 0);
+    EXPECT_NEAR((last - first + 1) * 2.0f, preferred, 2.5f);
+    EXPECT_NEAR(first + (last - first + 1) / 2.0f, 187.5f, 1.5f) << "centred";
+    // The yellow "1": the centre of its stroke is yellow (red and green, no blue).
+    bool yellow = false;
+    for (int y = 433 - 15; y <= 433 + 15 && !yellow; ++y)
+        for (int x = 180; x <= 195 && !yellow; ++x) {
+            const Color c = Pixel(x, y);
+            yellow = c.r > 0.9f && c.g > 0.9f && c.b < 0.2f;
+        }
+    EXPECT_TRUE(yellow);
 }
 
 }  // namespace
