@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/render/render_device.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -136,6 +137,42 @@ bool UISystem::Click(const std::string& path, std::string& error) {
     }
     b->Click();
     return true;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void UISystem::Label(Vec2 topLeft, std::string_view text, float fontSize, Color color) {
+    if (!mOverlayAdded) {
+        mEngine.GetSubsystem<RenderSystem>().AddOverlay(this);
+        mOverlayAdded = true;
+    }
+    if (mLabelCount == mLabels.size()) mLabels.emplace_back();
+    PendingLabel& l = mLabels[mLabelCount++];
+    l.topLeft = topLeft;
+    l.text.assign(text);
+    l.fontSize = fontSize;
+    l.color = color;
+}
+
+void UISystem::DrawOverlay(RenderDevice& device) {
+    SDL_RenderSetClipRect(device.Renderer(), nullptr);
+    for (size_t i = 0; i < mLabelCount; ++i) {
+        const PendingLabel& l = mLabels[i];
+        text::TextStyle style;
+        style.fontSize = l.fontSize;
+        style.color = l.color;
+        style.wrap = false;
+        const text::RenderedText& r = mText.Render(l.text, style, {0, 0}, 1.0f);
+        if (!r.surface) continue;
+        // Labels reuse a small pool of texture keys, one per slot.
+        SDL_Texture* tex = device.TextureForSurface(0xFFFF0000ull + i, r.surface, r.version);
+        if (!tex) continue;
+        const SDL_FRect dst{l.topLeft.x + r.offset.x, l.topLeft.y + r.offset.y, r.width, r.height};
+        SDL_RenderCopyF(device.Renderer(), tex, nullptr, &dst);
+    }
+    mLabelCount = 0;
 }
 
 }  // namespace engine

@@ -9,11 +9,13 @@
 #include <SDL_rect.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/subsystem.h"
+#include "engine/render/render_system.h"
 #include "engine/text/text_engine.h"
 
 namespace engine {
@@ -32,7 +34,7 @@ public:
     virtual void OnEndDrag(Vec2 screen) = 0;
 };
 
-class UISystem : public Subsystem {
+class UISystem : public Subsystem, public OverlayDrawer {
 public:
     explicit UISystem(Engine& engine) : mEngine(engine) {}
 
@@ -43,6 +45,13 @@ public:
     Graphic* HitTest(Vec2 screen) const;
     // The click a player's tap on the active button at `path` would give; false with `error`.
     bool Click(const std::string& path, std::string& error);
+
+    // An immediate-mode label: drawn above everything in this frame only, at `topLeft` in screen
+    // pixels (diagnostics such as a frame-rate readout). Call it every frame it should show.
+    void Label(Vec2 topLeft, std::string_view text, float fontSize = 24,
+               Color color = {1, 1, 1, 1});
+    void DrawOverlay(RenderDevice& device) override;
+    int OverlayOrder() const override { return 1 << 20; }
 
     // The text engine of the UI: fonts, layouts and rendered texts, cached.
     text::TextEngine& Text() { return mText; }
@@ -67,8 +76,18 @@ private:
     UIDragHandler* DragHandlerAbove(Graphic& g, Handle& owner) const;
     void ReleasePress();
 
+    struct PendingLabel {
+        Vec2 topLeft;
+        std::string text;
+        float fontSize;
+        Color color;
+    };
+
     Engine& mEngine;
     text::TextEngine mText;
+    std::vector<PendingLabel> mLabels;  // this frame's; strings keep their capacity
+    size_t mLabelCount = 0;
+    bool mOverlayAdded = false;
     std::vector<Canvas*> mCanvases;
     std::vector<Hit> mHits;  // last drawn frame, in draw order
     long mHitsFrame = -1;

@@ -218,3 +218,24 @@ TEST_F(UITest, ChineseTextDrawsExactlyItsPreferredWidthInItsColour) {
 
 }  // namespace
 }  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+TEST_F(UITest, ImmediateLabelShowsOnlyInTheFrameItIsCalled) {
+    auto& ui = engine.GetSubsystem<engine::UISystem>();
+    auto lit = [&]() {
+        int n = 0;
+        for (int y = 10; y < 40; ++y)
+            for (int x = 10; x < 120; ++x) n += Pixel(x, y).g > 0.5f;
+        return n;
+    };
+    ui.Label({10, 10}, "FPS 60", 24, {0, 1, 0, 1});
+    Frame();
+    EXPECT_GT(lit(), 20);
+    Frame();
+    EXPECT_EQ(lit(), 0);
+}
+
+}  // namespace
+}  // namespace enginetest
