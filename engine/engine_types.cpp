@@ -1,5 +1,6 @@
 #include "engine/engine_types.h"
 
+#include "engine/animation/animation_types.h"
 #include "engine/audio/register_audio.h"
 #include "engine/physics2d/register_physics.h"
 #include "engine/render/render_types.h"
@@ -12,6 +13,7 @@ void RegisterEngineTypes() {
     RegisterUITypes();
     RegisterAudioTypes();
     RegisterPhysicsTypes();
+    RegisterAnimationTypes();
 }
 
 }  // namespace engine
