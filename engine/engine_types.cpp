@@ -4,6 +4,7 @@
 #include "engine/audio/register_audio.h"
 #include "engine/physics2d/register_physics.h"
 #include "engine/render/render_types.h"
+#include "engine/ui/layout_types.h"
 #include "engine/ui/ui_types.h"
 
 namespace engine {
@@ -11,6 +12,7 @@ namespace engine {
 void RegisterEngineTypes() {
     RegisterRenderTypes();
     RegisterUITypes();
+    RegisterLayoutTypes();
     RegisterAudioTypes();
     RegisterPhysicsTypes();
     RegisterAnimationTypes();

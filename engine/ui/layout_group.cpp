@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace engine {
 
@@ -51,6 +52,18 @@ void LayoutGroup::Settings(SettingsKey& key) const {
     WriteSettings(key);
 }
 
+bool LayoutGroup::Preferred(const Item& item, Vec2& out) {
+    if (item.element) {
+        out = item.element->PreferredLayoutSize();
+        return true;
+    }
+    if (item.text) {
+        out = {item.text->PreferredWidth(), item.text->PreferredHeight()};
+        return true;
+    }
+    return false;
+}
+
 void LayoutGroup::Place(RectTransform& child, Vec2 topLeft, Vec2 size) {
     child.anchorMin = kTopLeft;
     child.anchorMax = kTopLeft;
@@ -92,9 +105,10 @@ bool LayoutGroup::Changed() {
         if (rt->sizeDelta != w.sizeDelta || rt->pivot != w.pivot || rt->anchorMin != kTopLeft ||
             rt->anchorMax != kTopLeft)
             return true;
-        if (w.elementPtr) {
+        if (w.element) {
+            Vec2 preferred;
             if (!Object::Resolve(w.element)) return true;
-            if (w.elementPtr->PreferredLayoutSize() != w.preferred) return true;
+            if (Preferred(w.sizer, preferred) && preferred != w.preferred) return true;
         }
     }
     return false;
@@ -139,14 +153,18 @@ void LayoutGroup::Rebuild() {
             if (!comp->IsAlive()) continue;
             if (auto* rt = dynamic_cast<RectTransform*>(comp); rt && !item.rect) item.rect = rt;
             if (auto* g = dynamic_cast<LayoutGroup*>(comp); g && !w.group) w.group = g->GetHandle();
-            if (auto* e = dynamic_cast<const LayoutElement*>(comp); e && !item.element) {
+            if (w.element) continue;
+            if (auto* e = dynamic_cast<const LayoutElement*>(comp)) {
                 item.element = e;
                 w.element = comp->GetHandle();
-                w.elementPtr = e;
+            } else if (auto* t = dynamic_cast<const Text*>(comp)) {
+                item.text = t;
+                w.element = comp->GetHandle();
             }
         }
         if (!item.rect) continue;
         w.rect = item.rect->GetHandle();
+        w.sizer = item;
         mItems.push_back(item);
     }
 
@@ -172,7 +190,7 @@ void LayoutGroup::Rebuild() {
         if (!rt) continue;
         w.sizeDelta = rt->sizeDelta;
         w.pivot = rt->pivot;
-        if (w.elementPtr) w.preferred = w.elementPtr->PreferredLayoutSize();
+        if (w.element) Preferred(w.sizer, w.preferred);
     }
     mPlaced = true;
     mBusy = false;

@@ -34,6 +34,7 @@ namespace engine {
 
 class RectTransform;
 class SceneObject;
+class Text;
 
 // Space between a layout's edges and its children, in canvas units.
 struct Padding {
@@ -56,10 +57,11 @@ enum class UIAlignment : uint8_t {
 // 0 = left or top, 0.5 = centre, 1 = right or bottom (measured downwards from the top).
 Vec2 AlignmentFraction(UIAlignment a);
 
-// Implemented by components that know the size they want, in canvas units (a text's preferred
-// size). Stacks with `controlChildSize` size such children to it; they set the cross size first
-// when `expandAcross`, so a wrapping text can report the height for that width. Must be cheap:
-// it is asked every frame by the change check.
+// Implemented by components that know the size they want, in canvas units. Stacks with
+// `controlChildSize` size such children to it: they set the width first and then ask again, so
+// an element whose height depends on its width (wrapping) answers for the width it will have.
+// Must be cheap: the change check asks every frame. A UI Text counts as such an element without
+// implementing this (its preferred width and height, which the text engine caches).
 class LayoutElement {
 public:
     virtual ~LayoutElement() = default;
@@ -82,11 +84,14 @@ public:
     void OnDisable() override;
 
 protected:
-    // One child being placed: its rectangle and, when it has one, its preferred size.
+    // One child being placed: its rectangle and, when it has one, what knows its preferred size.
     struct Item {
         RectTransform* rect = nullptr;
         const LayoutElement* element = nullptr;
+        const Text* text = nullptr;
     };
+    // The item's preferred size; false when it has none.
+    static bool Preferred(const Item& item, Vec2& out);
     // The layout's settings as numbers, compared each frame to notice changes made by code.
     using SettingsKey = std::array<float, 16>;
 
@@ -111,8 +116,8 @@ private:
         Handle object;
         Handle rect;
         Handle group;    // a layout on the child, placed before this one
-        Handle element;  // the component behind `elementPtr`
-        const LayoutElement* elementPtr = nullptr;
+        Handle element;  // the component behind `sizer`
+        Item sizer;      // its element or text, when it has one
         bool active = false;
         Vec2 sizeDelta;
         Vec2 pivot;

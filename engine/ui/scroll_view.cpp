@@ -46,6 +46,8 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 
 // Pulled-past distance below which a spring-back counts as done (canvas units).
 constexpr float kSettled = 0.05f;
+// Closer to an end than this counts as on it (canvas units).
+constexpr float kAtEnd = 0.001f;
 // Speeds below this stop coasting (units per second).
 constexpr float kStopSpeed = 1.0f;
 
@@ -175,7 +177,9 @@ void ScrollView::OnFrame() {
         }
         float p = r.pos;
         const float end = std::clamp(p, r.lo, r.hi);
-        if (p != end) {
+        // The range comes from rectangles on the canvas, so content resting on an end may read
+        // a hair outside it; that is not a pull to spring back from.
+        if (std::fabs(p - end) * r.scale > kAtEnd) {
             if (elastic) {
                 p = SmoothDamp(p, end, v, elasticity, dt);
                 if (std::fabs(p - end) * r.scale < kSettled) {

@@ -13,8 +13,8 @@
 // weakly past an end; released, it keeps the speed it had and slows down (`decelerationRate`:
 // the fraction of speed left after one second), and content past an end springs back to it
 // without overshooting (`elasticity` is the spring's smoothing time: at the default 0.1 s a
-// pull is 90% undone after 0.2 s and 98% after 0.3 s). Real time is used, so a paused game
-// still scrolls.
+// pull is over 85% undone after 0.2 s and over 97% after 0.3 s). Real time is used, so a
+// paused game still scrolls.
 //
 // Normalized positions run 0..1 over the content's range: vertical 1 = top shown, 0 = bottom
 // shown; horizontal 0 = left edge shown, 1 = right edge shown. Content no larger than the window

@@ -13,7 +13,9 @@ struct AxisSize {
     float along = 0, across = 0;
 };
 
-AxisSize ToAxes(Vec2 v, bool vertical) { return vertical ? AxisSize{v.y, v.x} : AxisSize{v.x, v.y}; }
+AxisSize ToAxes(Vec2 v, bool vertical) {
+    return vertical ? AxisSize{v.y, v.x} : AxisSize{v.x, v.y};
+}
 Vec2 FromAxes(AxisSize a, bool vertical) {
     return vertical ? Vec2{a.across, a.along} : Vec2{a.along, a.across};
 }
@@ -32,19 +34,25 @@ Vec2 StackLayout::Arrange(const std::vector<Item>& items, Vec2 size) {
     const Vec2 alignXY = AlignmentFraction(childAlignment);
     const AxisSize align = ToAxes(alignXY, v);
 
-    // First pass: sizes. The cross size is set before asking a preferred size, so a wrapping
-    // text answers for the width it will have.
+    // First pass: sizes. The width is settled before the height is asked, so a wrapping text
+    // answers for the width it will have.
     float run = 0, widest = 0;
     for (const Item& item : items) {
-        AxisSize s = ToAxes(SizeOf(*item.rect), v);
-        if (expandAcross) s.across = inner.across;
-        item.rect->sizeDelta = FromAxes(s, v);
-        if (controlChildSize && item.element) {
-            const AxisSize pref = ToAxes(item.element->PreferredLayoutSize(), v);
-            s.along = pref.along;
-            if (!expandAcross) s.across = pref.across;
-            item.rect->sizeDelta = FromAxes(s, v);
+        RectTransform& rect = *item.rect;
+        Vec2 size = SizeOf(rect);
+        if (expandAcross) (v ? size.x : size.y) = inner.across;
+        rect.sizeDelta = size;
+        Vec2 pref;
+        if (controlChildSize && Preferred(item, pref)) {
+            if (!(v && expandAcross)) {
+                size.x = pref.x;
+                rect.sizeDelta = size;
+                Preferred(item, pref);
+            }
+            if (v || !expandAcross) size.y = pref.y;
+            rect.sizeDelta = size;
         }
+        const AxisSize s = ToAxes(size, v);
         run += s.along;
         widest = std::max(widest, s.across);
     }

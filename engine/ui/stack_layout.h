@@ -2,9 +2,10 @@
 // Places children one after another: top to bottom (VerticalLayout) or left to right
 // (HorizontalLayout), `spacing` apart inside the padding (dashboard sections, rows of a list).
 //
-// Along the stack each child keeps its own size, or with `controlChildSize` takes its preferred
-// size when it has a LayoutElement (text-sized rows). Across the stack a child keeps its size or,
-// with `expandAcross`, fills the space inside the padding. `childAlignment` places the children
+// Each child keeps its own size, or with `controlChildSize` takes its preferred size when it has
+// one (a Text or a LayoutElement: text-sized rows). With `expandAcross` a child instead fills the
+// space inside the padding across the stack (a row as wide as the list; a text then wraps at that
+// width and its height follows). `childAlignment` places the children
 // across the stack, and the whole run along it when the run is shorter than the space.
 // fitContent grows the rectangle along the stack (a vertical stack's height); fitCrossAxis sets
 // the other side to the widest (or tallest) child. Units are canvas units.

@@ -52,7 +52,8 @@ UIDragHandler* UISystem::DragHandlerAbove(Graphic& g, Handle& owner) const {
     for (SceneObject* o = g.GetObject(); o; o = o->Parent()) {
         for (size_t i = 0; i < o->ComponentCount(); ++i) {
             Component* c = o->ComponentAt(i);
-            if (!c->IsAlive()) continue;
+            if (!c->IsAlive() || !c->IsBehaviour() || !static_cast<Behaviour*>(c)->IsEnabled())
+                continue;
             if (auto* d = dynamic_cast<UIDragHandler*>(c)) {
                 owner = c->GetHandle();
                 return d;

@@ -121,6 +121,22 @@ TEST(MediaE2E, GalleryImageTextClippingAndDisabledButton) {
     EXPECT_NEAR(first + width / 2, 375, 2) << "centred";
 }
 
+TEST(MediaE2E, DraggingTheScrollViewBringsItsLastRowIntoTheClippedWindow) {
+    Player run;
+    ASSERT_EQ(run.Play("Gallery.json", "wait 2\ndrag 375 960 375 860 10\nwait 40\nscreenshot " +
+                                           run.File("s.png") + "\ndump-scene " +
+                                           run.File("s.json") + "\n"),
+              0);
+    Shot shot;
+    run.Load(shot, "s.png");
+    EXPECT_TRUE(Near(shot.At(375, 942), 0x8B, 0x6C, 0xF0)) << "the last row shows in the window";
+    EXPECT_FALSE(Near(shot.At(375, 880), 0x8B, 0x6C, 0xF0)) << "and stays clipped above it";
+    const json dump = run.Json("s.json");
+    const json* window = FindObject(dump, "Window");
+    ASSERT_NE(window, nullptr);
+    EXPECT_NEAR((*window)["components"][2]["fields"]["verticalNormalizedPosition"].get<float>(), 0, 0.01f);
+}
+
 TEST(MediaE2E, ClickingTheSwitchPlaysItsClip) {
     Player run;
     ASSERT_EQ(run.Play("Gallery.json", "wait 2\nscreenshot " + run.File("off.png") +
