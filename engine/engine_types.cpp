@@ -3,6 +3,7 @@
 #include "engine/animation/animation_types.h"
 #include "engine/audio/register_audio.h"
 #include "engine/physics2d/register_physics.h"
+#include "engine/render/mesh_types.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/layout_types.h"
 #include "engine/ui/ui_types.h"
@@ -11,6 +12,7 @@ namespace engine {
 
 void RegisterEngineTypes() {
     RegisterRenderTypes();
+    RegisterMeshTypes();
     RegisterUITypes();
     RegisterLayoutTypes();
     RegisterAudioTypes();

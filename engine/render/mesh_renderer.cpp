@@ -1,0 +1,227 @@
+#include "engine/render/mesh_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_device.h"
+
+namespace engine {
+namespace {
+
+Uint8 ToByte(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+SDL_Color ToSDL(Color c, Color tint) {
+    return {ToByte(c.r * tint.r), ToByte(c.g * tint.g), ToByte(c.b * tint.b),
+            ToByte(c.a * tint.a)};
+}
+
+// Where UV 0..1 falls in the texture: the sprite's region, with v turned to run downwards.
+struct Region {
+    float u0 = 0, v0 = 0, du = 1, dv = 1;
+    SDL_FPoint Map(Vec2 uv) const { return {u0 + uv.x * du, v0 + (1.0f - uv.y) * dv}; }
+};
+
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+// SDL's software renderer draws two consecutive triangles that form an upright rectangle of one
+// colour as a copy of the texture rectangle between the UVs of its top-left and bottom-right
+// corners, which is only right when u runs along x and v along y. A quarter-turned mesh maps them
+// the other way round and would come out mirrored. Such triangles are drawn as triangles: a
+// degenerate triangle after each keeps SDL from pairing them.
+bool CopyWouldMisdraw(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    const float dx1 = b.position.x - a.position.x, dy1 = b.position.y - a.position.y;
+    const float dx2 = c.position.x - a.position.x, dy2 = c.position.y - a.position.y;
+    const float det = dx1 * dy2 - dx2 * dy1;
+    if (det == 0) return false;
+    const float du1 = b.tex_coord.x - a.tex_coord.x, du2 = c.tex_coord.x - a.tex_coord.x;
+    const float dv1 = b.tex_coord.y - a.tex_coord.y, dv2 = c.tex_coord.y - a.tex_coord.y;
+    // The texture's change per pixel across the axis it should not depend on.
+    const float duPerY = (dx1 * du2 - dx2 * du1) / det;
+    const float dvPerX = (dy2 * dv1 - dy1 * dv2) / det;
+    return std::abs(duPerY) > 1e-6f || std::abs(dvPerX) > 1e-6f;
+}
+
+Region RegionOf(const Sprite& s) {
+    const SDL_Rect r = s.Rect();
+    const float w = float(std::max(1, s.Image().Width()));
+    const float h = float(std::max(1, s.Image().Height()));
+    return {r.x / w, r.y / h, r.w / w, r.h / h};
+}
+
+}  // namespace
+
+void MeshRenderer::WarnOnce(const char* what, int count) {
+    // Once per change of the mesh: a scrolling material rebuilds the layout every frame.
+    if (mWarnedVersion == mesh->LayoutVersion()) return;
+    mWarnedVersion = mesh->LayoutVersion();
+    Log::Error("MeshRenderer on " + Owner().Path() + ": " + std::to_string(count) + " " + what);
+}
+
+void MeshRenderer::RefreshLayout(bool textured) {
+    const Mesh& m = *mesh;
+    // Whole tiles of offset change nothing in the picture; dropping them keeps precision when
+    // game code lets a scrolling offset grow without bound.
+    Vec2 offset = material->mainTextureOffset;
+    offset = {offset.x - std::floor(offset.x), offset.y - std::floor(offset.y)};
+    const LayoutKey key{mesh.get(), m.LayoutVersion(), offset, material->mainTextureScale,
+                        textured};
+    if (mHaveLayout && key == mKey) return;
+    mKey = key;
+    mHaveLayout = true;
+    ++mLayoutBuilds;
+
+    const int n = int(m.VertexCount());
+    const std::vector<int>& tris = m.Triangles();
+    mValidTriangles.clear();
+    int bad = 0;
+    for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+        const int a = tris[t], b = tris[t + 1], c = tris[t + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) {
+            ++bad;
+            continue;
+        }
+        mValidTriangles.insert(mValidTriangles.end(), {a, b, c});
+    }
+    if (bad > 0)
+        WarnOnce("triangles name vertices the mesh does not have; they are not drawn", bad);
+
+    mSplit = false;
+    mTileUVs.assign(size_t(n), Vec2{0, 0});
+    if (!textured) return;
+
+    const std::vector<Vec2>& uvs = m.UVs();
+    const Vec2 scale = key.scale;
+    mTiledUVs.resize(size_t(n));
+    float umin = INFINITY, umax = -INFINITY, vmin = INFINITY, vmax = -INFINITY;
+    bool finite = true;
+    for (int k = 0; k < n; ++k) {
+        const Vec2 uv = size_t(k) < uvs.size() ? uvs[size_t(k)] : Vec2{0, 0};
+        const Vec2 t{uv.x * scale.x + offset.x, uv.y * scale.y + offset.y};
+        mTiledUVs[size_t(k)] = t;
+        finite = finite && std::isfinite(t.x) && std::isfinite(t.y);
+        umin = std::min(umin, t.x);
+        umax = std::max(umax, t.x);
+        vmin = std::min(vmin, t.y);
+        vmax = std::max(vmax, t.y);
+    }
+    const float tileU = std::floor(umin), tileV = std::floor(vmin);
+    if (finite && std::max(tileU, std::ceil(umax) - 1) == tileU &&
+        std::max(tileV, std::ceil(vmax) - 1) == tileV) {
+        // The whole mesh sits in one tile (the usual case): draw its own vertices.
+        for (int k = 0; k < n; ++k) {
+            const Vec2 t = mTiledUVs[size_t(k)];
+            mTileUVs[size_t(k)] = {std::clamp(t.x - tileU, 0.0f, 1.0f),
+                                   std::clamp(t.y - tileV, 0.0f, 1.0f)};
+        }
+        return;
+    }
+    mSplit = true;
+    mPieces.clear();
+    mPieceIndices.clear();
+    const int clamped = SplitIntoTiles(mTiledUVs, mValidTriangles, mPieces, mPieceIndices);
+    if (clamped > 0)
+        WarnOnce("triangles span too many texture tiles (or have UVs that are not numbers); "
+                 "they are drawn with clamped UVs",
+                 clamped);
+}
+
+void MeshRenderer::DrawWorld(DrawContext& ctx) {
+    mLastVertices = mLastIndices = 0;
+    if (!mesh || !material || mesh->VertexCount() == 0 || material->color.a <= 0) return;
+    SDL_Texture* tex = nullptr;
+    Region region;
+    if (material->texture) {
+        tex = ctx.device.TextureFor(material->texture->ImagePtr());
+        if (!tex) return;
+        region = RegionOf(*material->texture);
+    }
+    RefreshLayout(tex != nullptr);
+
+    const Mesh& m = *mesh;
+    const std::vector<Vec3>& verts = m.Vertices();
+    const std::vector<Color>& colors = m.Colors();
+    const bool hasColors = colors.size() == verts.size();
+    const Color tint = material->color;
+    const SceneObject& o = Owner();
+    const Camera& cam = ctx.camera;
+    const bool perspective = !cam.orthographic;
+    const bool software = IsSoftware(ctx.device.Renderer());
+    // Pieces of a cut meet at positions computed from barycentric weights, a rounding error
+    // away from the exact edge (199.99998 instead of 200). SDL's software renderer draws
+    // rectangle-shaped pairs of triangles as copies whose position and size it truncates to
+    // whole pixels, which turns that error into a missing row or column between pieces; on whole
+    // pixels shared edges land exactly. Other renderers only need the noise removed.
+    const float grid = software ? 1.0f : 64.0f;
+    bool behind = false;
+    auto put = [&](size_t k, Vec3 local, Color c, Vec2 uv) {
+        const Vec3 s = cam.WorldToScreenPoint(o.TransformPoint(local));
+        if (perspective) {
+            mDepth[k] = s.z;
+            behind = behind || s.z < cam.nearClip;
+        }
+        mVertices[k] = {{std::round(s.x * grid) / grid, std::round(s.y * grid) / grid},
+                        ToSDL(c, tint), region.Map(uv)};
+    };
+
+    const size_t count = mSplit ? mPieces.size() : verts.size();
+    mVertices.resize(count);
+    if (perspective) mDepth.resize(count);
+    if (!mSplit) {
+        for (size_t k = 0; k < count; ++k)
+            put(k, verts[k], hasColors ? colors[k] : Color{}, mTileUVs[k]);
+    } else {
+        for (size_t k = 0; k < count; ++k) {
+            const TileVertex& p = mPieces[k];
+            Vec3 local;
+            Color c{0, 0, 0, 0};
+            for (int i = 0; i < 3; ++i) {
+                const float w = p.weight[i];
+                local = local + verts[size_t(p.vertex[i])] * w;
+                const Color vc = hasColors ? colors[size_t(p.vertex[i])] : Color{};
+                c = {c.r + vc.r * w, c.g + vc.g * w, c.b + vc.b * w, c.a + vc.a * w};
+            }
+            put(k, local, c, p.uv);
+        }
+    }
+
+    const std::vector<int>* indices = mSplit ? &mPieceIndices : &mValidTriangles;
+    const bool guardCopies = software && tex;
+    if (behind || guardCopies) {
+        const std::vector<int>& all = *indices;
+        mVisible.clear();
+        for (size_t t = 0; t + 2 < all.size(); t += 3) {
+            const int a = all[t], b = all[t + 1], c = all[t + 2];
+            // Behind the eye a projection mirrors, so such triangles would smear across the screen.
+            if (behind && (mDepth[size_t(a)] < cam.nearClip || mDepth[size_t(b)] < cam.nearClip ||
+                           mDepth[size_t(c)] < cam.nearClip))
+                continue;
+            mVisible.insert(mVisible.end(), {a, b, c});
+            if (guardCopies &&
+                CopyWouldMisdraw(mVertices[size_t(a)], mVertices[size_t(b)], mVertices[size_t(c)]))
+                mVisible.insert(mVisible.end(), {a, a, a});
+        }
+        indices = &mVisible;
+    }
+    if (indices->empty()) return;
+    mLastVertices = mVertices.size();
+    mLastIndices = indices->size();
+    SDL_RenderGeometry(ctx.device.Renderer(), tex, mVertices.data(), int(mVertices.size()),
+                       indices->data(), int(indices->size()));
+}
+
+void MeshRenderer::Dump(nlohmann::json& out) const {
+    Component::Dump(out);
+    out["vertices"] = mesh ? mesh->VertexCount() : 0;
+    out["triangles"] = mesh ? mesh->TriangleCount() : 0;
+}
+
+}  // namespace engine
