@@ -1,12 +1,31 @@
 #include "app/game_types.h"
 
-#include "engine/core/reflection.h"
+#include "app/app_manager.h"
+#include "app/audio_manager.h"
+#include "app/games_data.h"
+#include "app/save_manager.h"
+#include "support/utils.h"
 
 namespace game {
 
 // One line per shell part and game: each registers its own behaviours.
 void RegisterGameTypes() {
-    [[maybe_unused]] engine::TypeRegistry& registry = engine::TypeRegistry::Global();
+    App::SaveManager::Register();
+    App::Utils::Register();
+    App::AudioManager::Register();
+    App::AppManager::Register();
+}
+
+runner::GameHooks ProgramHooks() {
+    runner::GameHooks hooks;
+    hooks.registerTypes = RegisterGameTypes;
+    hooks.applyEntry = [](const std::string& device, const std::string& entry, std::string& error) {
+        if (QuovaApp::GamesData::ApplyLaunchOverride(device, entry)) return true;
+        error = "cannot use --entry '" + entry + "'";
+        return false;
+    };
+    hooks.landscape = QuovaApp::GamesData::isLandscape;
+    return hooks;
 }
 
 }  // namespace game

@@ -3,6 +3,4 @@
 #include "app/game_types.h"
 #include "runner/runner.h"
 
-int main(int argc, char** argv) {
-    return runner::RunMain(argc, argv, {.registerTypes = game::RegisterGameTypes});
-}
+int main(int argc, char** argv) { return runner::RunMain(argc, argv, game::ProgramHooks()); }

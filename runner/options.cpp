@@ -32,7 +32,7 @@ std::string UsageText() {
     return "usage: quova [--headless] [--frames N] [--dt S] [--screen WxH] [--data-dir DIR]\n"
            "             [--lang CODE] [--seed N] [--script FILE] [--log FILE]\n"
            "             [--entry-device KIND] [--entry TYPE/NAME|*] [--scene NAME|FILE.json]\n"
-           "             [--assets DIR] [--no-mouse-touch]\n";
+           "             [--assets DIR] [--resources DIR] [--no-mouse-touch]\n";
 }
 
 std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args,
@@ -109,6 +109,9 @@ std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args,
             if (!value(o.scene)) return std::nullopt;
         } else if (a == "--assets") {
             if (!value(o.assetDir)) return std::nullopt;
+        } else if (a == "--resources") {
+            if (!value(v)) return std::nullopt;
+            o.resourceDirs.push_back(v);
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;

@@ -24,6 +24,7 @@ struct RunnerOptions {
     std::string entry;    // "TYPE/NAME" or "*"
     std::string scene = "Shell";
     std::string assetDir;  // empty: the build's asset folder
+    std::vector<std::string> resourceDirs;  // searched before the asset folder
     bool mouseTouch = true;
     bool help = false;
 };

@@ -64,12 +64,16 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
 
     engine::RegisterEngineTypes();
     if (hooks.registerTypes) hooks.registerTypes();
+    if (hooks.applyEntry && !hooks.applyEntry(o.entryDevice, o.entry, error)) {
+        engine::Log::CloseFile();
+        return Problem(error, 2);
+    }
 
     std::optional<engine::SdlWindow> window;
     if (!o.headless) {
         engine::WindowConfig wc;
         wc.landscape = o.screenGiven ? o.screenWidth > o.screenHeight
-                                     : (hooks.landscape && hooks.landscape(o.entryDevice));
+                                     : (hooks.landscape && hooks.landscape());
         wc.mouseAsTouch = o.mouseTouch;
         window.emplace();
         if (!window->Open(wc, error)) {
@@ -80,6 +84,7 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
 
     engine::EngineConfig config;
     config.assetRoot = AssetRoot(o);
+    config.overlayRoots = o.resourceDirs;
     config.settingsPath = DataDir(o.dataDir) + "/settings.sqlite";
     config.language = SystemLanguage(o.lang);
     if (window && o.lang.empty()) {

@@ -13,8 +13,13 @@ namespace runner {
 struct GameHooks {
     // Registers the component types of the game layer.
     std::function<void()> registerTypes;
-    // Whether the build (or the --entry-device given) is landscape, for the window's shape.
-    std::function<bool(const std::string& entryDevice)> landscape;
+    // Applies --entry-device and --entry (empty when not given) before anything starts; false
+    // with `error` set when they cannot be used.
+    std::function<bool(const std::string& entryDevice, const std::string& entry,
+                       std::string& error)>
+        applyEntry;
+    // Whether the build (after applyEntry) is landscape, for the window's shape.
+    std::function<bool()> landscape;
 };
 
 // Returns the process exit code: 0 at a normal end, 1 for load or script errors, 2 for bad

@@ -21,6 +21,7 @@ Engine::Engine(EngineConfig config)
       mScheduler(mTime),
       mScene(std::make_unique<Scene>(*this)) {
     if (mConfig.seeded) mRandom.Seed(mConfig.seed);
+    for (const std::string& overlay : mConfig.overlayRoots) mResources.AddOverlayRoot(overlay);
     mScreenWidth = mConfig.screenWidth;
     mScreenHeight = mConfig.screenHeight;
 }

@@ -35,6 +35,8 @@ namespace engine {
 struct EngineConfig {
     // Folder with scenes/ and resources/ (the build tree's assets folder by default).
     std::string assetRoot;
+    // Folders searched for resources before the asset root.
+    std::vector<std::string> overlayRoots;
     // The settings file; empty keeps the settings in memory only.
     std::string settingsPath;
     // Seeds the random generator when set.

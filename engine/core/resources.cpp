@@ -30,6 +30,13 @@ size_t Resources::UnloadUnused() {
 }
 
 std::string Resources::ResourceFile(const std::string& path, const char* extension) const {
+    for (const std::string& overlay : mOverlays) {
+        std::string file = overlay + "/resources/" + path + extension;
+        if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+            SDL_RWclose(rw);
+            return file;
+        }
+    }
     return mAssetRoot + "/resources/" + path + extension;
 }
 

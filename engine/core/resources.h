@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 namespace engine {
 
@@ -32,6 +33,8 @@ public:
 
     const std::string& AssetRoot() const { return mAssetRoot; }
     void SetAssetRoot(std::string root) { mAssetRoot = std::move(root); }
+    // A folder whose resources/ is searched before the asset root's (test fixtures, mods).
+    void AddOverlayRoot(std::string root) { mOverlays.push_back(std::move(root)); }
 
     // The cached resource or a newly loaded one; nullptr, with one error line, when it cannot be
     // loaded.
@@ -57,6 +60,7 @@ private:
     static void LogLoadError(const std::string& error);
     using Key = std::pair<std::type_index, std::string>;
     std::string mAssetRoot;
+    std::vector<std::string> mOverlays;
     std::map<Key, std::shared_ptr<Resource>> mCache;
 };
 

@@ -1,0 +1,201 @@
+#include "app/app_manager.h"
+
+#include "app/audio_manager.h"
+#include "app/save_manager.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+#include "engine/core/template.h"
+#include "engine/ui/text.h"
+
+namespace App {
+namespace {
+
+using engine::SceneObject;
+
+void SetActive(const engine::Ref<SceneObject>& o, bool active) {
+    if (SceneObject* p = o.Get()) p->SetActive(active);
+}
+
+// Calls a method registered under `method` on the first behaviour of `o` that has it. The
+// dashboard's renderer is reached this way, so the shell does not depend on its class.
+bool CallByName(SceneObject* o, std::string_view method) {
+    if (!o) return false;
+    for (size_t i = 0; i < o->ComponentCount(); ++i) {
+        engine::Component* c = o->ComponentAt(i);
+        if (!c->IsAlive() || !c->Type()) continue;
+        if (const engine::MethodInfo* m = c->Type()->FindMethod(method)) {
+            m->call(*c, engine::Json());
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+AppManager* AppManager::instance = nullptr;
+
+SceneObject* AppManager::mLauncher() const {
+    return QuovaApp::GamesData::isLandscape() ? mLauncher_H.Get() : mLauncher_V.Get();
+}
+
+engine::RectTransform* AppManager::mProgressBar() const {
+    return QuovaApp::GamesData::isLandscape() ? mProgressBar_H.Get() : mProgressBar_V.Get();
+}
+
+bool AppManager::mShowDashboard() const {
+    return QuovaApp::GamesData::EntryType == "*" || mEntryFellBack;
+}
+
+void AppManager::OnCreate() {
+    GetEngine().GetTime().targetFrameRate = 60;
+    if (QuovaApp::GamesData::isLandscape() && mCanvas)
+        mCanvas->SetReferenceResolution({1334, 750});
+}
+
+void AppManager::OnStart() {
+    Init();
+    InitGold();
+    InitGame();  // before the dashboard: an entry that cannot open falls back to it
+    InitDashBoard();
+    instance = this;
+}
+
+void AppManager::Init() {
+    // One scene serves both shapes (the runner may override the device), so the launcher this
+    // build does not use is put away here as well.
+    const bool landscape = QuovaApp::GamesData::isLandscape();
+    SetActive(landscape ? mLauncher_V : mLauncher_H, false);
+    if (SceneObject* launcher = mLauncher()) launcher->SetActive(true);
+    for (const auto* o : {&mGoldGroup, &mGoldAnima, &mRTBtnGroup, &mDashboard, &mCommonGameResult,
+                          &mCommonLevelSelector, &mSetting, &mConfirm})
+        SetActive(*o, false);
+}
+
+void AppManager::InitGold() {
+    SceneObject* group = mGoldGroup.Get();
+    auto* text = group ? group->GetComponentInChildren<engine::Text>(true) : nullptr;
+    if (text && SaveManager::instance) text->SetText(std::to_string(SaveManager::instance->GetGold()));
+}
+
+void AppManager::InitDashBoard() {
+    if (!mShowDashboard()) return;
+    RenderDashboard();
+    mProgressTarget = mProgressMax;
+}
+
+void AppManager::InitGame() {
+    if (QuovaApp::GamesData::EntryType == "*") return;
+    const QuovaApp::Game* game = QuovaApp::GamesData::FindEntryGame();
+    if (!game) {
+        engine::Log::Error("the entry " + QuovaApp::GamesData::EntryType + "/" +
+                           QuovaApp::GamesData::EntryName +
+                           " names no game of the catalogue; showing the dashboard instead");
+        mEntryFellBack = true;
+        return;
+    }
+    if (!LoadGame(*game)) {
+        mEntryFellBack = true;
+        return;
+    }
+    mProgressTarget = mProgressMax;
+}
+
+void AppManager::RenderDashboard() {
+    mDashboardInited = true;
+    CallByName(mDashboard.Get(), "DoRender");
+}
+
+bool AppManager::LoadGame(const QuovaApp::Game& game) {
+    const std::string path = "Games/" + game.GetTypeName() + "/" + game.GetName() + "/Prefab/Game";
+    std::string error;
+    auto tmpl = GetResources().TryLoad<engine::Template>(path, error);
+    SceneObject* container = GetScene().FindByName("GameContainer");
+    if (!tmpl || !container) {
+        engine::Log::Error("cannot open the game " + game.GetTypeName() + "/" + game.GetName() +
+                           ": " + (tmpl ? "the scene has no GameContainer" : error) +
+                           "; showing the dashboard instead");
+        return false;
+    }
+    if (!engine::Instantiate(GetEngine(), *tmpl, container)) {
+        engine::Log::Error("cannot open the game " + game.GetTypeName() + "/" + game.GetName() +
+                           "; showing the dashboard instead");
+        return false;
+    }
+    if (game.GetTypeName() == "Mini" && AudioManager::instance) AudioManager::instance->StopMusic();
+    return true;
+}
+
+void AppManager::OnFrame() {
+    if (mProgressCurr < mProgressTarget) {
+        mProgressCurr = std::min(mProgressCurr + mProgressStep, mProgressMax);
+        if (engine::RectTransform* bar = mProgressBar()) bar->SetWidth(mProgressCurr);
+    }
+    SceneObject* launcher = mLauncher();
+    if (launcher && launcher->ActiveSelf() && mProgressCurr >= mProgressMax) JumpToNext();
+}
+
+void AppManager::JumpToNext() {
+    if (SceneObject* launcher = mLauncher()) launcher->SetActive(false);
+    SetActive(mGoldGroup, true);
+    SetActive(mRTBtnGroup, true);
+    SetActive(mDashboard, mShowDashboard());
+}
+
+void AppManager::TryShowTVFirst() {
+    if (QuovaApp::GamesData::ShowPrivacy && Settings().GetInt("TVFirst", 0) != 2)
+        SetActive(mTVFirst, true);
+}
+
+void AppManager::JumpToGame(const QuovaApp::Game& game) {
+    if (!instance) return;
+    // A tile of a game that cannot open keeps the dashboard up.
+    if (instance->LoadGame(game)) SetActive(instance->mDashboard, false);
+}
+
+void AppManager::JumpToDashboard() {
+    if (!mDashboardInited) RenderDashboard();
+    SetActive(mDashboard, true);
+    if (SceneObject* container = GetScene().FindByName("GameContainer"))
+        for (size_t i = container->ChildCount(); i-- > 0;) GetScene().Destroy(container->Child(i));
+    // The destroyed game goes at the end of this frame; what it alone held is freed then too.
+    CallLater("FreeUnusedAssets", 0);
+    SetActive(mSetting, false);
+    if (AudioManager::instance) AudioManager::instance->PlayOrStopMusic();
+}
+
+void AppManager::FreeUnusedAssets() { GetResources().UnloadUnused(); }
+
+void AppManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void AppManager::Register() {
+    engine::TypeRegistry::Global()
+        .Add<AppManager>("App.AppManager")
+        .RunOrder(0)
+        .Field("mCanvas", &AppManager::mCanvas)
+        .Field("mLauncher_V", &AppManager::mLauncher_V)
+        .Field("mLauncher_H", &AppManager::mLauncher_H)
+        .Field("mGoldGroup", &AppManager::mGoldGroup)
+        .Field("mGoldAnima", &AppManager::mGoldAnima)
+        .Field("mRTBtnGroup", &AppManager::mRTBtnGroup)
+        .Field("mDashboard", &AppManager::mDashboard)
+        .Field("mCommonGameResult", &AppManager::mCommonGameResult)
+        .Field("mCommonLevelSelector", &AppManager::mCommonLevelSelector)
+        .Field("mSetting", &AppManager::mSetting)
+        .Field("mConfirm", &AppManager::mConfirm)
+        .Field("mTVFirst", &AppManager::mTVFirst)
+        .Field("mProgressBar_V", &AppManager::mProgressBar_V)
+        .Field("mProgressBar_H", &AppManager::mProgressBar_H)
+        .Field("mProgressCurr", &AppManager::mProgressCurr)
+        .Field("mProgressTarget", &AppManager::mProgressTarget)
+        .Field("mProgressStep", &AppManager::mProgressStep)
+        .Field("mDashboardInited", &AppManager::mDashboardInited)
+        .Method("JumpToDashboard", &AppManager::JumpToDashboard)
+        .Method("TryShowTVFirst", &AppManager::TryShowTVFirst)
+        .Method("FreeUnusedAssets", &AppManager::FreeUnusedAssets);
+}
+
+}  // namespace App

@@ -1,0 +1,87 @@
+#pragma once
+// The shell's controller: the launcher at start-up, then moving the player between the entry
+// game, the dashboard and the games. Reached by the rest of the system through `instance`, which
+// is set at the end of its first-frame start-up (so a game may use it from its own first frame,
+// never at its creation).
+//
+// Start-up (first frame): show the launcher and hide the panels; show the stored gold; render the
+// dashboard (entry "*") or load the entry game under "GameContainer". Each frame the launcher bar
+// grows by mProgressStep towards 300; in the frame it reaches 300 the launcher closes and the gold
+// counter and button group appear (and the dashboard, for entry "*").
+//
+// An entry that names no game of the catalogue, or a game whose template is missing, is one
+// error line naming it; the shell then shows the dashboard instead.
+
+#include <functional>
+#include <string>
+
+#include "app/games_data.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+
+namespace App {
+
+class AppManager : public engine::Behaviour {
+public:
+    static AppManager* instance;
+
+    engine::Ref<engine::Canvas> mCanvas;
+    engine::Ref<engine::SceneObject> mLauncher_V;
+    engine::Ref<engine::SceneObject> mLauncher_H;
+    engine::Ref<engine::SceneObject> mGoldGroup;
+    engine::Ref<engine::SceneObject> mGoldAnima;
+    engine::Ref<engine::SceneObject> mRTBtnGroup;
+    engine::Ref<engine::SceneObject> mDashboard;
+    engine::Ref<engine::SceneObject> mCommonGameResult;
+    engine::Ref<engine::SceneObject> mCommonLevelSelector;
+    engine::Ref<engine::SceneObject> mSetting;
+    engine::Ref<engine::SceneObject> mConfirm;
+    engine::Ref<engine::SceneObject> mTVFirst;
+    engine::Ref<engine::RectTransform> mProgressBar_V;
+    engine::Ref<engine::RectTransform> mProgressBar_H;
+    float mProgressCurr = 40;
+    float mProgressTarget = 0;
+    float mProgressStep = 5;
+    bool mDashboardInited = false;
+    std::function<void(int)> mLevelSelectCB;
+
+    // The launcher and bar of this build's shape; the bar's full width; whether the dashboard
+    // comes after the launcher.
+    engine::SceneObject* mLauncher() const;
+    engine::RectTransform* mProgressBar() const;
+    static constexpr float mProgressMax = 300;
+    bool mShowDashboard() const;
+
+    // Offers the first-run consent when the build asks for it and it was not given yet.
+    void TryShowTVFirst();
+    // Leaves a game for the dashboard (the home button).
+    void JumpToDashboard();
+    // Frees the assets nothing uses any more (after the way home has destroyed a game).
+    void FreeUnusedAssets();
+    // A dashboard tile: loads the game and hides the dashboard.
+    static void JumpToGame(const QuovaApp::Game& game);
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFrame() override;
+    void OnDestroy() override;
+
+    static void Register();
+
+private:
+    void Init();
+    void InitGold();
+    void InitDashBoard();
+    void InitGame();
+    void JumpToNext();
+    // False, with one error line, when the game's template is missing.
+    bool LoadGame(const QuovaApp::Game& game);
+    void RenderDashboard();
+
+    // Set when the entry could not be opened and the dashboard stands in for it.
+    bool mEntryFellBack = false;
+};
+
+}  // namespace App

@@ -1,0 +1,85 @@
+#include "app/games_data.h"
+
+#include <utility>
+
+#include "engine/core/log.h"
+
+namespace QuovaApp {
+
+Game::Game(std::string type, std::string name, bool isFree)
+    : mType(std::move(type)), mName(std::move(name)), mIsFree(isFree) {}
+
+// This build: a portrait phone build that opens the idiom game straight after the launcher.
+std::string GamesData::EntryDevice = "PhonePortrait";
+std::string GamesData::EntryType = "Challenge";
+std::string GamesData::EntryName = "RavedOdoDaded";
+bool GamesData::ShowPrivacy = true;
+bool GamesData::ShowChallenge = true;
+bool GamesData::ShowMini = true;
+
+const std::array<Game, 2> GamesData::ChallengeGames = {
+    Game("Challenge", "RavedOdoDaded", true),
+    // The same idiom game with a template folder of its own for TV boxes.
+    Game("Challenge", "RavedOdoDaded_TV", true),
+};
+
+const std::array<Game, 15> GamesData::MiniGames = {
+    Game("Mini", "WoodCube", true),         Game("Mini", "Lotus", true),
+    Game("Mini", "Firework", true),         Game("Mini", "Xylophone", true),
+    Game("Mini", "BubbleWrap", true),       Game("Mini", "Balance", true),
+    Game("Mini", "PingPongCup", true),      Game("Mini", "BambooWindChimes", true),
+    Game("Mini", "FidgetSpinner", true),    Game("Mini", "SwitchesAndButtons", true),
+    Game("Mini", "SteelBall", true),        Game("Mini", "Pea", true),
+    Game("Mini", "PsychedelicSwing", true), Game("Mini", "FindLoveLetters", true),
+    Game("Mini", "SmileyBoomBoom", true),
+};
+
+namespace {
+
+template <size_t N>
+const Game* FindIn(const std::array<Game, N>& games) {
+    for (const Game& g : games)
+        if (g.mType == GamesData::EntryType && g.mName == GamesData::EntryName) return &g;
+    return nullptr;
+}
+
+}  // namespace
+
+const Game* GamesData::FindEntryGame() {
+    // The name is looked for in the list of the entry's kind only.
+    if (EntryType == "Challenge") return FindIn(ChallengeGames);
+    if (EntryType == "Mini") return FindIn(MiniGames);
+    return nullptr;
+}
+
+bool GamesData::isLandscape() {
+    return EntryDevice == "PhoneLandscape" || EntryDevice == "TV";
+}
+
+bool GamesData::isTV() {
+    return EntryDevice == "TV";
+}
+
+bool GamesData::ApplyLaunchOverride(const std::string& entryDevice, const std::string& entry) {
+    std::string type, name;
+    if (entry == "*") {
+        type = entry;
+    } else if (!entry.empty()) {
+        const size_t slash = entry.find('/');
+        if (slash == std::string::npos || slash == 0 || slash + 1 == entry.size() ||
+            entry.find('/', slash + 1) != std::string::npos) {
+            engine::Log::Error("the entry '" + entry + "' is neither * nor TYPE/NAME; keeping " +
+                               EntryType + (EntryType == "*" ? "" : "/" + EntryName));
+            return false;
+        }
+        type = entry.substr(0, slash);
+        name = entry.substr(slash + 1);
+    }
+    // Checked before anything changes, so a refused entry leaves the device alone too.
+    if (!entryDevice.empty()) EntryDevice = entryDevice;
+    if (!type.empty()) EntryType = type;
+    if (!name.empty()) EntryName = name;
+    return true;
+}
+
+}  // namespace QuovaApp
