@@ -105,7 +105,10 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
     engine::Engine eng(config);
     // Every frame is drawn, so a screenshot shows what a player would see.
     engine::RenderSystem& renderSystem = eng.GetSubsystem<engine::RenderSystem>();
-    if (window) renderSystem.UseDevice(engine::RenderDevice::CreateForWindow(window->Handle(), true));
+    if (window) {
+        renderSystem.UseDevice(engine::RenderDevice::CreateForWindow(window->Handle(), true));
+        if (renderSystem.Device()) window->SetVsyncActive(renderSystem.Device()->VsyncActive());
+    }
     if (!renderSystem.Device()) {
         eng.Shutdown();
         return Problem("cannot draw: no renderer could be made", 1);

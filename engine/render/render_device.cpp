@@ -40,6 +40,12 @@ RenderDevice::~RenderDevice() {
     if (mSurface) SDL_FreeSurface(mSurface);
 }
 
+bool RenderDevice::VsyncActive() const {
+    SDL_RendererInfo info;
+    return !mSurface && SDL_GetRendererInfo(mRenderer, &info) == 0 &&
+           (info.flags & SDL_RENDERER_PRESENTVSYNC);
+}
+
 int RenderDevice::Width() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(mRenderer, &w, &h);

@@ -33,6 +33,8 @@ public:
     int Width() const;
     int Height() const;
     bool Offscreen() const { return mSurface != nullptr; }
+    // Presenting waits for the display (so the frame loop needs no pacing of its own).
+    bool VsyncActive() const;
 
     // The texture of an image, made on first use and kept while the image lives.
     SDL_Texture* TextureFor(const std::shared_ptr<ImageData>& image);

@@ -101,6 +101,8 @@ void Text::Dump(nlohmann::json& out) const {
     out["text"] = text;
     out["color"] = {color.r, color.g, color.b, color.a};
     out["fontSize"] = fontSize;
+    out["preferredWidth"] = PreferredWidth();
+    out["preferredHeight"] = PreferredHeight();
     out["enabled"] = IsEnabled();
 }
 

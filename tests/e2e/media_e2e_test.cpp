@@ -117,7 +117,8 @@ TEST(MediaE2E, GalleryImageTextClippingAndDisabledButton) {
     ASSERT_NE(title, nullptr);
     EXPECT_EQ((*title)["components"][1]["text"], "答案: 画龙点睛");
     const float width = float(last - first + 1);
-    EXPECT_GT(width, 300);
+    // One canvas unit is one pixel at 750 x 1334.
+    EXPECT_NEAR(width, (*title)["components"][1]["preferredWidth"].get<float>(), 2);
     EXPECT_NEAR(first + width / 2, 375, 2) << "centred";
 }
 

@@ -36,6 +36,8 @@ public:
     // Waits out the rest of the frame when vsync does not pace it. Returns the real seconds
     // since the previous call (at most 0.1).
     float Pace(int targetFrameRate);
+    // Whether presenting waits for the display; when not, Pace keeps the target frame rate.
+    void SetVsyncActive(bool active) { mConfig.vsync = active; }
 
 private:
     void OnKey(Engine& engine, const SDL_KeyboardEvent& e);
