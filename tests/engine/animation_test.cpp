@@ -17,6 +17,7 @@
 #include "engine/engine_types.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/image.h"
+#include "tests/engine/temp_assets.h"
 #include "tests/engine/test_types.h"
 
 namespace enginetest {
@@ -44,17 +45,7 @@ public:
     }
 };
 
-struct AssetDir {
-    fs::path root = fs::temp_directory_path() / ("quova-anim-" + std::to_string(::getpid()) + "-" +
-                                                 std::to_string(counter++));
-    static inline int counter = 0;
-    AssetDir() { fs::create_directories(root / "resources"); }
-    ~AssetDir() { fs::remove_all(root); }
-    void Write(const std::string& relative, const std::string& text) const {
-        fs::create_directories((root / relative).parent_path());
-        std::ofstream(root / relative) << text;
-    }
-};
+using AssetDir = TempAssetDir;
 
 struct AnimatorTest : ::testing::Test {
     AnimatorTest() {

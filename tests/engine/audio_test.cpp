@@ -22,6 +22,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/scene_dump.h"
 #include "engine/core/template.h"
+#include "tests/engine/temp_assets.h"
 #include "tests/engine/test_types.h"
 
 namespace enginetest {
@@ -33,12 +34,7 @@ using engine::AudioSource;
 using engine::AudioSystem;
 using engine::SceneObject;
 
-struct AssetDir {
-    fs::path root = fs::temp_directory_path() / ("quova-audio-" + std::to_string(::getpid()) +
-                                                 "-" + std::to_string(counter++));
-    static inline int counter = 0;
-    AssetDir() { fs::create_directories(root / "resources"); }
-    ~AssetDir() { fs::remove_all(root); }
+struct AssetDir : enginetest::TempAssetDir {
 
     // Writes `frames` of a half-scale 440 Hz tone (both channels alike) in `format`.
     void Sound(const std::string& file, int format, int channels, int rate, int frames) const {

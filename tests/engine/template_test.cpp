@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_dump.h"
 #include "engine/core/template.h"
+#include "tests/engine/temp_assets.h"
 #include "tests/engine/test_types.h"
 
 namespace enginetest {
@@ -17,18 +18,7 @@ namespace fs = std::filesystem;
 using engine::Json;
 using engine::SceneObject;
 
-// An asset root in a temporary folder, with files written by the test.
-struct AssetDir {
-    fs::path root = fs::temp_directory_path() / ("quova-assets-" + std::to_string(::getpid()) +
-                                                 "-" + std::to_string(counter++));
-    static inline int counter = 0;
-    AssetDir() { fs::create_directories(root / "resources"); }
-    ~AssetDir() { fs::remove_all(root); }
-    void Write(const std::string& relative, const std::string& text) const {
-        fs::create_directories((root / relative).parent_path());
-        std::ofstream(root / relative) << text;
-    }
-};
+using AssetDir = TempAssetDir;
 
 struct TemplateTest : ::testing::Test {
     TemplateTest() {
