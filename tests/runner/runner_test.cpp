@@ -88,7 +88,7 @@ TEST(RunnerOptions, ParsesEveryOption) {
     std::string error;
     auto o = runner::ParseOptions(
         {"--headless", "--frames", "5", "--dt", "0.02", "--screen", "1334x750", "--data-dir",
-         "/tmp/d", "--lang", "fr_FR", "--seed", "7", "--entry-device", "TV", "--entry",
+         "saves/here", "--lang", "fr_FR", "--seed", "7", "--entry-device", "TV", "--entry",
          "Mini/Pea", "--no-mouse-touch"},
         error);
     ASSERT_TRUE(o) << error;
@@ -97,7 +97,7 @@ TEST(RunnerOptions, ParsesEveryOption) {
     EXPECT_FLOAT_EQ(o->dt, 0.02f);
     EXPECT_EQ(o->screenWidth, 1334);
     EXPECT_EQ(o->screenHeight, 750);
-    EXPECT_EQ(o->dataDir, "/tmp/d");
+    EXPECT_EQ(o->dataDir, "saves/here");
     EXPECT_EQ(*o->seed, 7u);
     EXPECT_EQ(o->entry, "Mini/Pea");
     EXPECT_EQ(o->entryDevice, "TV");
