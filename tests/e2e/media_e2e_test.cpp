@@ -161,7 +161,7 @@ TEST(MediaE2E, ClickingTheSwitchPlaysItsClip) {
 
 TEST(MediaE2E, WorldRotatedSpriteBoundsMatchThePicture) {
     Player run;
-    ASSERT_EQ(run.Play("World.json", "wait 2\nscreenshot " + run.File("w.png") + "\ndump-scene " +
+    ASSERT_EQ(run.Play("World.json", "wait 30\nscreenshot " + run.File("w.png") + "\ndump-scene " +
                                          run.File("w.json") + "\n"),
               0);
     Shot shot;
@@ -182,6 +182,18 @@ TEST(MediaE2E, WorldRotatedSpriteBoundsMatchThePicture) {
     EXPECT_LT(centre[2], 120) << "orange";
     EXPECT_FALSE(Near(shot.At(375 + 18, 667 - 68), sky[0], sky[1], sky[2])) << "turned corner";
     EXPECT_TRUE(Near(shot.At(375 + 68, 667 - 18), sky[0], sky[1], sky[2])) << "outside the turn";
+
+    // The burst of sparkles around (-2, -3): 40 alive, and golden pixels near where they fly.
+    const json* sparkles = FindObject(dump, "Sparkles");
+    ASSERT_NE(sparkles, nullptr);
+    EXPECT_EQ((*sparkles)["components"][0]["particles"], 40);
+    int golden = 0;
+    for (int y = 967 - 60; y <= 967 + 60; ++y)
+        for (int x = 175 - 60; x <= 175 + 60; ++x) {
+            const auto c = shot.At(x, y);
+            golden += c[0] > 200 && c[1] > 150 && c[2] < 150;
+        }
+    EXPECT_GT(golden, 50);
 }
 
 }  // namespace
