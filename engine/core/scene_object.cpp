@@ -168,6 +168,11 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
 
 // --- Components
 
+void SceneObject::CollectBehaviours(std::vector<Handle>& out) const {
+    for (const auto& c : mComponents)
+        if (c->IsAlive() && c->IsBehaviour()) out.push_back(c->GetHandle());
+}
+
 Component* SceneObject::AddComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->mObject = this;

@@ -87,6 +87,10 @@ public:
     size_t ComponentCount() const { return mComponents.size(); }
     Component* ComponentAt(size_t i) const { return mComponents[i].get(); }
 
+    // Appends the handles of this object's live behaviours, in order (for dispatching events
+    // whose callbacks may add or destroy components meanwhile).
+    void CollectBehaviours(std::vector<Handle>& out) const;
+
     template <class T>
     T* GetComponent() const;
     template <class T>

@@ -285,18 +285,12 @@ void Physics2D::Deliver(const Event& e, bool sideA) {
 
     // The behaviours of the collider's object, then of its body's object; taken by handle
     // because a callback may add or destroy components.
-    std::vector<Handle> targets;
-    auto collect = [&](const SceneObject* o) {
-        for (size_t i = 0; i < o->ComponentCount(); ++i) {
-            Component* c = o->ComponentAt(i);
-            if (c->IsAlive() && c->IsBehaviour()) targets.push_back(c->GetHandle());
-        }
-    };
-    collect(self->GetObject());
+    mTargets.clear();
+    self->GetObject()->CollectBehaviours(mTargets);
     if (Body2D* body = self->AttachedBody(); body && body->GetObject() != self->GetObject())
-        collect(body->GetObject());
+        body->GetObject()->CollectBehaviours(mTargets);
 
-    for (Handle h : targets) {
+    for (Handle h : mTargets) {
         if (!alive(self, other)) return;
         auto* b = static_cast<Behaviour*>(Object::Resolve(h));
         if (!b || !b->IsActiveAndEnabled()) continue;

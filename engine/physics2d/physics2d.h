@@ -110,6 +110,7 @@ private:
     bool mCollidersDirty = false;
     bool mJointsDirty = false;
     bool mDelivering = false;
+    std::vector<Handle> mTargets;  // behaviours an event goes to; reused between events
     uint64_t mStepCount = 0;
 };
 

@@ -175,17 +175,13 @@ void Physics3D::Deliver(const Event& e, bool sideA) {
     Collider3D* self = nullptr;
     Collider3D* other = nullptr;
     if (!resolve(self, other)) return;
-    std::vector<Handle> targets;
-    auto collect = [&](const SceneObject* o) {
-        for (size_t i = 0; i < o->ComponentCount(); ++i) {
-            Component* c = o->ComponentAt(i);
-            if (c->IsAlive() && c->IsBehaviour()) targets.push_back(c->GetHandle());
-        }
-    };
-    collect(self->GetObject());
+    // By handle, as a callback may add or destroy components; the list is reused, since
+    // delivery never re-enters itself.
+    mTargets.clear();
+    self->GetObject()->CollectBehaviours(mTargets);
     if (Body3D* b = self->AttachedBody(); b && b->GetObject() != self->GetObject())
-        collect(b->GetObject());
-    for (Handle h : targets) {
+        b->GetObject()->CollectBehaviours(mTargets);
+    for (Handle h : mTargets) {
         if (!resolve(self, other)) return;
         auto* b = static_cast<Behaviour*>(Object::Resolve(h));
         if (!b || !b->IsActiveAndEnabled()) continue;

@@ -78,6 +78,7 @@ private:
     std::vector<Pair> mNow;      // scratch: touching at the end of this step
     std::vector<Event> mEvents;
     bool mDelivering = false;
+    std::vector<Handle> mTargets;  // behaviours an event goes to; reused between events
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "engine/ui/layout_types.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
+#include "tests/engine/pixel_checks.h"
 
 namespace enginetest {
 namespace {
@@ -103,12 +104,6 @@ struct ScrollViewTest : ::testing::Test {
         return engine.GetSubsystem<engine::RenderSystem>().Device()->PixelAt(x, y);
     }
 };
-
-void ExpectColor(Color c, float r, float g, float b, const char* where) {
-    EXPECT_NEAR(c.r, r, 0.02f) << where;
-    EXPECT_NEAR(c.g, g, 0.02f) << where;
-    EXPECT_NEAR(c.b, b, 0.02f) << where;
-}
 
 TEST_F(ScrollViewTest, NormalizedPositionMovesContentBetweenTopAndBottom) {
     Build(10);  // 1000 units of content in a 600-unit window: 400 units of travel

@@ -13,6 +13,7 @@
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "tests/engine/pixel_checks.h"
 #include "tests/engine/test_types.h"
 
 namespace enginetest {
@@ -44,12 +45,6 @@ struct UITest : ::testing::Test {
         return engine.GetSubsystem<engine::RenderSystem>().Device()->PixelAt(x, y);
     }
 };
-
-void ExpectColor(Color c, float r, float g, float b, const char* where) {
-    EXPECT_NEAR(c.r, r, 0.02f) << where;
-    EXPECT_NEAR(c.g, g, 0.02f) << where;
-    EXPECT_NEAR(c.b, b, 0.02f) << where;
-}
 
 constexpr const char* kGallery = R"({
   "name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [750, 1334]}],
