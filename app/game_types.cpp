@@ -5,6 +5,7 @@
 #include "app/games_data.h"
 #include "app/save_manager.h"
 #include "support/utils.h"
+#include "tv/register_tv.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ void RegisterGameTypes() {
     App::Utils::Register();
     App::AudioManager::Register();
     App::AppManager::Register();
+    App::RegisterTVTypes();
 }
 
 runner::GameHooks ProgramHooks() {

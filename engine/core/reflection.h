@@ -132,6 +132,21 @@ public:
         return *this;
     }
 
+    // A value shown in dumps but never set from a file (a file that sets it is a load error).
+    template <class V>
+    TypeBuilder& ReadOnly(std::string name, V (T::*get)() const) {
+        if (!mFresh) return *this;
+        mInfo.fields.push_back({std::move(name),
+                                [](Component&, const Json&, LoadContext&) {
+                                    throw LoadError("the field is read-only");
+                                },
+                                [get](const Component& c) {
+                                    return FieldCodec<std::decay_t<V>>::Write(
+                                        (static_cast<const T&>(c).*get)());
+                                }});
+        return *this;
+    }
+
     TypeBuilder& Method(std::string name, void (T::*fn)()) {
         return Add(std::move(name), MethodInfo::Arg::None,
                    [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); });

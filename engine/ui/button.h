@@ -49,6 +49,8 @@ public:
     // Runs the click: the bound methods in order, then the run-time handlers. Does nothing when
     // not interactable.
     void Click();
+    // The same handlers whatever the interactable flag says (the remote's confirm key).
+    void Invoke();
     // Pressed look while a finger is down on it.
     void SetPressed(bool pressed);
 
