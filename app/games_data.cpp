@@ -1,8 +1,10 @@
 #include "app/games_data.h"
 
+#include <string_view>
 #include <utility>
 
 #include "engine/core/log.h"
+#include "games/catalog.h"
 
 namespace QuovaApp {
 
@@ -17,27 +19,16 @@ bool GamesData::ShowPrivacy = true;
 bool GamesData::ShowChallenge = true;
 bool GamesData::ShowMini = true;
 
-const std::array<Game, 2> GamesData::ChallengeGames = {
-    Game("Challenge", "RavedOdoDaded", true),
-    // The same idiom game with a template folder of its own for TV boxes.
-    Game("Challenge", "RavedOdoDaded_TV", true),
-};
-
-const std::array<Game, 15> GamesData::MiniGames = {
-    Game("Mini", "WoodCube", true),         Game("Mini", "Lotus", true),
-    Game("Mini", "Firework", true),         Game("Mini", "Xylophone", true),
-    Game("Mini", "BubbleWrap", true),       Game("Mini", "Balance", true),
-    Game("Mini", "PingPongCup", true),      Game("Mini", "BambooWindChimes", true),
-    Game("Mini", "FidgetSpinner", true),    Game("Mini", "SwitchesAndButtons", true),
-    Game("Mini", "SteelBall", true),        Game("Mini", "Pea", true),
-    Game("Mini", "PsychedelicSwing", true), Game("Mini", "FindLoveLetters", true),
-    Game("Mini", "SmileyBoomBoom", true),
-};
-
 namespace {
 
-template <size_t N>
-const Game* FindIn(const std::array<Game, N>& games) {
+std::vector<Game> GamesOfKind(std::string_view kind) {
+    std::vector<Game> games;
+    for (const game::CatalogEntry& e : game::Catalog())
+        if (e.kind == kind) games.emplace_back(std::string(e.kind), std::string(e.name), true);
+    return games;
+}
+
+const Game* FindIn(const std::vector<Game>& games) {
     for (const Game& g : games)
         if (g.mType == GamesData::EntryType && g.mName == GamesData::EntryName) return &g;
     return nullptr;
@@ -45,10 +36,20 @@ const Game* FindIn(const std::array<Game, N>& games) {
 
 }  // namespace
 
+const std::vector<Game>& GamesData::ChallengeGames() {
+    static const std::vector<Game> games = GamesOfKind("Challenge");
+    return games;
+}
+
+const std::vector<Game>& GamesData::MiniGames() {
+    static const std::vector<Game> games = GamesOfKind("Mini");
+    return games;
+}
+
 const Game* GamesData::FindEntryGame() {
     // The name is looked for in the list of the entry's kind only.
-    if (EntryType == "Challenge") return FindIn(ChallengeGames);
-    if (EntryType == "Mini") return FindIn(MiniGames);
+    if (EntryType == "Challenge") return FindIn(ChallengeGames());
+    if (EntryType == "Mini") return FindIn(MiniGames());
     return nullptr;
 }
 

@@ -1,19 +1,20 @@
 #pragma once
-// The game catalogue and the entry configuration of this build, compiled in.
+// The shell's lists of games and the entry configuration of this build, compiled in.
 //
 // `GamesData` answers the shell's three questions: is this a TV build, is the screen landscape,
-// and which game (or the dashboard, entry type "*") comes first. Its lists never change while the
-// system runs; the records live in static arrays, so a `const Game*` or `const Game&` taken from
-// them (by the dashboard tiles and the app manager) stays valid for the whole process.
+// and which game (or the dashboard, entry type "*") comes first. Its lists are built once, at
+// first use, from the game catalogue (games/catalog.h) and never change afterwards, so a
+// `const Game*` or `const Game&` taken from them (by the dashboard tiles and the app manager)
+// stays valid for the whole process.
 //
 // All comparisons are exact and case-sensitive.
 
-#include <array>
 #include <string>
+#include <vector>
 
 namespace QuovaApp {
 
-// One catalogue record; fixed after construction.
+// One game of the shell's lists; fixed after construction.
 class Game {
 public:
     Game(std::string type, std::string name, bool isFree);
@@ -43,9 +44,10 @@ public:
     static bool ShowPrivacy;
     static bool ShowChallenge;
     static bool ShowMini;
-    // In dashboard order.
-    static const std::array<Game, 2> ChallengeGames;
-    static const std::array<Game, 15> MiniGames;
+    // The catalogue's games of kind "Challenge" and "Mini", in catalogue (dashboard) order.
+    // Thread-safe to first call; the records never move.
+    static const std::vector<Game>& ChallengeGames();
+    static const std::vector<Game>& MiniGames();
 
     // The first record of the list named by EntryType ("Challenge" or "Mini") whose type and
     // name equal EntryType and EntryName; nullptr for any other entry type, "*" included, or

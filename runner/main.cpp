@@ -3,4 +3,9 @@
 #include "app/game_types.h"
 #include "runner/runner.h"
 
-int main(int argc, char** argv) { return runner::RunMain(argc, argv, game::ProgramHooks()); }
+int main(int argc, char** argv) {
+    const runner::GameHooks hooks{.registerTypes = game::RegisterGameTypes,
+                                  .applyEntry = game::ApplyEntryOverride,
+                                  .landscape = game::IsLandscapeBuild};
+    return runner::RunMain(argc, argv, hooks);
+}

@@ -1,14 +1,19 @@
-// The catalogue and the entry configuration: which game comes first, the device questions and
-// the launch options that replace the compiled entry.
+// The shell's lists and the entry configuration: which game comes first, the device questions and
+// the launch options that replace the compiled entry; and that the game catalogue, the shell's
+// lists and the type registration agree.
 
 #include "app/games_data.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/game_types.h"
 #include "engine/core/log.h"
+#include "engine/core/reflection.h"
+#include "games/catalog.h"
 
 namespace {
 
@@ -36,7 +41,7 @@ private:
 };
 
 TEST_F(GamesDataTest, ThisBuildOpensTheIdiomGameOnAPortraitPhone) {
-    EXPECT_EQ(GamesData::FindEntryGame(), &GamesData::ChallengeGames[0]);
+    EXPECT_EQ(GamesData::FindEntryGame(), &GamesData::ChallengeGames()[0]);
     EXPECT_EQ(GamesData::FindEntryGame()->GetTypeName(), "Challenge");
     EXPECT_EQ(GamesData::FindEntryGame()->GetName(), "RavedOdoDaded");
     EXPECT_FALSE(GamesData::isLandscape());
@@ -45,11 +50,11 @@ TEST_F(GamesDataTest, ThisBuildOpensTheIdiomGameOnAPortraitPhone) {
 
 // A record of the wrong kind could never be found as an entry nor opened from its folder.
 TEST_F(GamesDataTest, EveryRecordIsOfItsListsKindAndFree) {
-    for (const Game& g : GamesData::ChallengeGames) {
+    for (const Game& g : GamesData::ChallengeGames()) {
         EXPECT_EQ(g.GetTypeName(), "Challenge") << g.GetName();
         EXPECT_TRUE(g.mIsFree) << g.GetName();
     }
-    for (const Game& g : GamesData::MiniGames) {
+    for (const Game& g : GamesData::MiniGames()) {
         EXPECT_EQ(g.GetTypeName(), "Mini") << g.GetName();
         EXPECT_TRUE(g.mIsFree) << g.GetName();
     }
@@ -66,11 +71,11 @@ TEST_F(GamesDataTest, EntryAndDeviceCases) {
     };
     const Case cases[] = {
         {"PhonePortrait", "*", "RavedOdoDaded", nullptr, false, false},
-        {"TV", "Challenge", "RavedOdoDaded", &GamesData::ChallengeGames[0], true, true},
-        {"PhoneLandscape", "Challenge", "RavedOdoDaded_TV", &GamesData::ChallengeGames[1], true,
+        {"TV", "Challenge", "RavedOdoDaded", &GamesData::ChallengeGames()[0], true, true},
+        {"PhoneLandscape", "Challenge", "RavedOdoDaded_TV", &GamesData::ChallengeGames()[1], true,
          false},
-        {"Tablet", "Mini", "Pea", &GamesData::MiniGames[11], false, false},
-        {"tv", "Mini", "SmileyBoomBoom", &GamesData::MiniGames[14], false, false},
+        {"Tablet", "Mini", "Pea", &GamesData::MiniGames()[11], false, false},
+        {"tv", "Mini", "SmileyBoomBoom", &GamesData::MiniGames()[14], false, false},
         // Names are looked for in the list of the entry's kind only, and case-sensitively.
         {"PhonePortrait", "Mini", "RavedOdoDaded", nullptr, false, false},
         {"PhonePortrait", "Challenge", "Pea", nullptr, false, false},
@@ -123,6 +128,78 @@ TEST_F(GamesDataTest, LaunchOptionsReplaceTheCompiledEntry) {
             EXPECT_TRUE(log.Contains(c.entryOption)) << log.Text();
         }
     }
+}
+
+// A game missing from the shell's lists has no tile; one listed twice or under another kind opens
+// the wrong template folder; a duplicated name shares a label key and a save key.
+TEST(Catalog, TheShellsListsAreTheCatalogueInOrder) {
+    std::vector<const Game*> challenge, mini;
+    for (const Game& g : GamesData::ChallengeGames()) challenge.push_back(&g);
+    for (const Game& g : GamesData::MiniGames()) mini.push_back(&g);
+
+    std::set<std::string> names;
+    size_t c = 0, m = 0;
+    for (const game::CatalogEntry& e : game::Catalog()) {
+        const std::string name(e.name);
+        SCOPED_TRACE(std::string(e.kind) + "/" + name);
+        EXPECT_FALSE(name.empty());
+        EXPECT_EQ(name.find('/'), std::string::npos);
+        EXPECT_TRUE(names.insert(name).second) << "name used twice";
+        ASSERT_TRUE(e.kind == "Challenge" || e.kind == "Mini") << "unknown kind";
+        std::vector<const Game*>& list = e.kind == "Challenge" ? challenge : mini;
+        size_t& at = e.kind == "Challenge" ? c : m;
+        ASSERT_LT(at, list.size());
+        EXPECT_EQ(list[at]->GetTypeName(), e.kind);
+        EXPECT_EQ(list[at]->GetName(), name);
+        ++at;
+    }
+    EXPECT_EQ(c, challenge.size());
+    EXPECT_EQ(m, mini.size());
+
+    // Built once: the dashboard's and the app manager's pointers stay valid.
+    EXPECT_EQ(&GamesData::ChallengeGames()[0], challenge[0]);
+    EXPECT_EQ(&GamesData::MiniGames()[14], mini[14]);
+}
+
+// Two lines sharing a register function would register one game for the other, and a game whose
+// function is skipped has types that no template can name.
+int gCalls[3];
+std::vector<int> gOrder;
+template <int I>
+void CountRegistration() {
+    ++gCalls[I];
+    gOrder.push_back(I);
+}
+
+TEST(Catalog, RegistrationRunsEveryGamesFunctionOnceInOrder) {
+    const game::CatalogEntry table[] = {
+        {"Challenge", "A", CountRegistration<2>},
+        {"Mini", "B", nullptr},
+        {"Mini", "C", CountRegistration<0>},
+        {"Mini", "D", CountRegistration<1>},
+    };
+    gCalls[0] = gCalls[1] = gCalls[2] = 0;
+    gOrder.clear();
+    game::RegisterCatalog(table);
+    EXPECT_EQ(gCalls[0], 1);
+    EXPECT_EQ(gCalls[1], 1);
+    EXPECT_EQ(gCalls[2], 1);
+    EXPECT_EQ(gOrder, (std::vector<int>{2, 0, 1}));
+
+    std::set<void (*)()> functions;
+    for (const game::CatalogEntry& e : game::Catalog()) {
+        if (e.registerTypes) {
+            EXPECT_TRUE(functions.insert(e.registerTypes).second) << e.name << " shares a function";
+        }
+    }
+
+    // The shell's own types come with the games', and a second call changes nothing.
+    game::RegisterGameTypes();
+    const engine::TypeInfo* app = engine::TypeRegistry::Global().Find("App.AppManager");
+    game::RegisterGameTypes();
+    for (const char* type : {"App.SaveManager", "App.Utils", "App.AudioManager", "App.AppManager"})
+        EXPECT_NE(engine::TypeRegistry::Global().Find(type), nullptr) << type;
+    EXPECT_EQ(engine::TypeRegistry::Global().Find("App.AppManager"), app);
 }
 
 }  // namespace

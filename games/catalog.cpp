@@ -1,0 +1,40 @@
+#include "games/catalog.h"
+
+namespace game {
+
+namespace {
+
+// One line per game. A game with code passes its namespace's Register function.
+constexpr CatalogEntry kCatalog[] = {
+    {"Challenge", "RavedOdoDaded", nullptr},
+    // The same idiom game with a template folder of its own for TV boxes.
+    {"Challenge", "RavedOdoDaded_TV", nullptr},
+    {"Mini", "WoodCube", nullptr},
+    {"Mini", "Lotus", nullptr},
+    {"Mini", "Firework", nullptr},
+    {"Mini", "Xylophone", nullptr},
+    {"Mini", "BubbleWrap", nullptr},
+    {"Mini", "Balance", nullptr},
+    {"Mini", "PingPongCup", nullptr},
+    {"Mini", "BambooWindChimes", nullptr},
+    {"Mini", "FidgetSpinner", nullptr},
+    {"Mini", "SwitchesAndButtons", nullptr},
+    {"Mini", "SteelBall", nullptr},
+    {"Mini", "Pea", nullptr},
+    {"Mini", "PsychedelicSwing", nullptr},
+    {"Mini", "FindLoveLetters", nullptr},
+    {"Mini", "SmileyBoomBoom", nullptr},
+};
+
+}  // namespace
+
+std::span<const CatalogEntry> Catalog() {
+    return kCatalog;
+}
+
+void RegisterCatalog(std::span<const CatalogEntry> entries) {
+    for (const CatalogEntry& e : entries)
+        if (e.registerTypes) e.registerTypes();
+}
+
+}  // namespace game
