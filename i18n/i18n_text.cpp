@@ -39,7 +39,7 @@ void i18n_Text::SetKey(const std::string& key) {
 void i18n_Text::ResetText() {
     if (auto* text = Owner().GetComponent<engine::Text>()) {
         if (const LanguageManager* manager = LanguageManager::instance)
-            text->SetText(manager->GetTransText(mKey));
+            text->SetText(manager->TransTextRef(mKey));
     }
     if (mMaxWidth > 0) mNeedResize = true;
 }

@@ -73,7 +73,12 @@ void LanguageManager::SelectTable() {
 
 std::string LanguageManager::GetTransText(const std::string& key,
                                           const std::vector<std::string>& /*args*/) const {
-    if (key.empty()) return {};
+    return TransTextRef(key);
+}
+
+const std::string& LanguageManager::TransTextRef(const std::string& key) const {
+    static const std::string kEmpty;
+    if (key.empty()) return kEmpty;
     if (mCurrent) {
         auto it = mCurrent->find(key);
         if (it != mCurrent->end()) return it->second;

@@ -64,6 +64,9 @@ public:
     // have no placeholders). Before start-up every key answers itself.
     std::string GetTransText(const std::string& key,
                              const std::vector<std::string>& args = {}) const;
+    // The same answer by reference, without a copy: a table's text, an empty string, or `key`
+    // itself (so it lives as long as `key` does).
+    const std::string& TransTextRef(const std::string& key) const;
     const std::string& GetRegion() const { return mRegion; }
     // The current region's flag; the US flag for any code other than the nine.
     const std::shared_ptr<engine::Sprite>& GetRegionSprite() const;
