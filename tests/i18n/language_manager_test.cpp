@@ -221,6 +221,36 @@ TEST(LanguageManager, NeverCallsAListenerWhoseOwnerWasDestroyed) {
     EXPECT_EQ(calls, (std::vector<std::string>{"added", "added"}));
 }
 
+TEST(LanguageManager, AListenerMayChangeTheRegionOrDestroyItsOwnOwnerWhileCalled) {
+    Shell shell;
+    shell.Frame();
+    engine::Scene& scene = shell.eng.GetScene();
+    auto* self = scene.CreateObject("Self")->AddComponent<App::Language>();
+    std::vector<std::string> calls;
+    shell.manager->AddListener(
+        self->GetHandle(),
+        [&] {
+            calls.push_back("self:" + shell.manager->GetRegion());
+            scene.DestroyNow(self->GetObject());
+        },
+        false);
+    shell.manager->AddListener(
+        [&] {
+            calls.push_back("switch:" + shell.manager->GetRegion());
+            if (shell.manager->GetRegion() == "CN") shell.manager->SetRegion("UK");
+        },
+        false);
+    shell.manager->AddListener([&] { calls.push_back("last:" + shell.manager->GetRegion()); },
+                               false);
+    shell.manager->SetRegion("CN");
+    // The nested change runs the whole chain (without the destroyed owner), then the outer walk
+    // finishes with the region the nested change left.
+    EXPECT_EQ(calls, (std::vector<std::string>{"self:CN", "switch:CN", "switch:UK", "last:UK",
+                                               "last:UK"}));
+    EXPECT_EQ(shell.eng.Settings().GetString(kKey), "UK");
+    EXPECT_EQ(shell.manager->ListenerCount(), 3u);
+}
+
 // Nine one-colour flags written as resources, and a manager loaded from a template naming them.
 TEST(LanguageManager, ShowsTheFlagOfTheRegionSetFromTheSceneFile) {
     const char* codes[] = {"US", "UK", "IT", "FR", "ES", "RU", "CN", "JP", "KR"};
