@@ -148,6 +148,16 @@ void AppManager::TryShowTVFirst() {
         SetActive(mTVFirst, true);
 }
 
+void AppManager::ShowSetting() {
+    if (AudioManager::instance) AudioManager::instance->PlayBtnSound();
+    SetActive(mSetting, true);
+}
+
+void AppManager::HideSetting() {
+    if (AudioManager::instance) AudioManager::instance->PlayBtnSound();
+    SetActive(mSetting, false);
+}
+
 void AppManager::JumpToGame(const QuovaApp::Game& game) {
     if (!instance) return;
     // A tile of a game that cannot open keeps the dashboard up.
@@ -194,6 +204,8 @@ void AppManager::Register() {
         .Field("mProgressStep", &AppManager::mProgressStep)
         .Field("mDashboardInited", &AppManager::mDashboardInited)
         .Method("JumpToDashboard", &AppManager::JumpToDashboard)
+        .Method("ShowSetting", &AppManager::ShowSetting)
+        .Method("HideSetting", &AppManager::HideSetting)
         .Method("TryShowTVFirst", &AppManager::TryShowTVFirst)
         .Method("FreeUnusedAssets", &AppManager::FreeUnusedAssets);
 }

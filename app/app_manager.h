@@ -60,6 +60,10 @@ public:
     void JumpToDashboard();
     // Frees the assets nothing uses any more (after the way home has destroyed a game).
     void FreeUnusedAssets();
+    // The settings panel, with the tap sound (the gear button and the panel's close button). Its
+    // focus table goes on and off the stack with the panel.
+    void ShowSetting();
+    void HideSetting();
     // A dashboard tile: loads the game and hides the dashboard.
     static void JumpToGame(const QuovaApp::Game& game);
 

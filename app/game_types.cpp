@@ -4,7 +4,10 @@
 #include "app/audio_manager.h"
 #include "app/games_data.h"
 #include "app/save_manager.h"
+#include "app/setting.h"
+#include "app/switch_btn.h"
 #include "games/catalog.h"
+#include "i18n/register_i18n.h"
 #include "support/utils.h"
 #include "tv/register_tv.h"
 
@@ -16,7 +19,10 @@ void RegisterGameTypes() {
     App::Utils::Register();
     App::AudioManager::Register();
     App::AppManager::Register();
+    App::SwitchBtn::Register();
+    App::Setting::Register();
     App::RegisterTVTypes();
+    RegisterI18nTypes();
     RegisterCatalog(Catalog());
 }
 

@@ -47,6 +47,7 @@ const StringGrid& LanguageCN::data() {
         {"Agree", "同意"},
         {"PrevPage", "上一页"},
         {"NextPage", "下一页"},
+        {"Close", "关闭"},
         {"PrivacyText",
          "隐私政策\n"
          "\n"

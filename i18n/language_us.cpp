@@ -48,6 +48,7 @@ const StringGrid& LanguageUS::data() {
         {"Agree", "Agree"},
         {"PrevPage", "Previous"},
         {"NextPage", "Next"},
+        {"Close", "Close"},
         {"PrivacyText",
          "Privacy Policy\n"
          "\n"

@@ -3,69 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include "e2e/shell_run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using nlohmann::json;
-
-struct Shell {
-    fs::path dir = fs::temp_directory_path() / ("quova-shell-" + std::to_string(getpid()) + "-" +
-                                                std::to_string(counter++));
-    static inline int counter = 0;
-    std::string log;
-    Shell() { fs::create_directories(dir); }
-    ~Shell() { fs::remove_all(dir); }
-
-    // Runs the fixture program on the shell scene with the fixture games beside the real ones.
-    int Play(const std::string& script, const std::string& extra = "") {
-        std::ofstream(dir / "s.txt") << script;
-        const std::string cmd = std::string(QUOVA_FIXTURE_BIN) + " --headless --resources " +
-                                QUOVA_FIXTURES + "/shell --data-dir " + dir.string() +
-                                " --script " + (dir / "s.txt").string() + " " + extra + " > " +
-                                (dir / "out.txt").string() + " 2>&1";
-        const int status = std::system(cmd.c_str());
-        std::ifstream in(dir / "out.txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        log = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string File(const std::string& name) const { return (dir / name).string(); }
-    json Json(const std::string& name) const {
-        std::ifstream in(dir / name);
-        return json::parse(in);
-    }
-};
-
-const json* Find(const json& list, const std::string& path) {
-    const size_t slash = path.find('/', 1);
-    const std::string name = path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
-    for (const json& o : list) {
-        if (o["name"] != name) continue;
-        if (slash == std::string::npos) return &o;
-        return Find(o["children"], path.substr(slash));
-    }
-    return nullptr;
-}
-
-bool Active(const json& dump, const std::string& path) {
-    const json* o = Find(dump, path);
-    return o && (*o)["active"].get<bool>();
-}
-
-const json& Component(const json& object, const std::string& type) {
-    for (const json& c : object["components"])
-        if (c["type"] == type) return c;
-    static const json none;
-    return none;
-}
+using namespace shelltest;
 
 bool MusicPlaying(const json& dump) {
     const json* music = Find(dump, "/Managers/Music");
@@ -75,17 +17,6 @@ bool MusicPlaying(const json& dump) {
 float BarWidth(const json& dump, const std::string& launcher) {
     const json* fill = Find(dump, "/Canvas/" + launcher + "/ProgressTrack/ProgressFill");
     return fill ? Component(*fill, "RectTransform")["size"][0].get<float>() : -1;
-}
-
-std::string DumpAt(std::initializer_list<int> frames, const Shell& s) {
-    std::string script;
-    int at = 0;
-    for (int f : frames) {
-        script += "wait " + std::to_string(f - at) + "\ndump-scene " +
-                  s.File("f" + std::to_string(f) + ".json") + "\n";
-        at = f;
-    }
-    return script;
 }
 
 TEST(ShellE2E, LauncherBarGrowsFiveAFrameAndClosesInFrame52) {
@@ -135,10 +66,10 @@ TEST(ShellE2E, FirstStartStoresDefaultsAndTheGoldCounterShowsTheStoredGold) {
     Shell s;
     ASSERT_EQ(s.Play("wait 1\ndump-store " + s.File("store.json") + "\ndump-scene " +
                          s.File("scene.json") + "\n",
-                     "--entry Mini/Pea"),
+                     "--entry Mini/Pea --lang en_US"),
               0);
-    EXPECT_EQ(s.Json("store.json"),
-              json::parse(R"({"QuovaApp_Gold": 0, "QuovaApp_Music": 1, "QuovaApp_Sound": 1})"));
+    EXPECT_EQ(s.Json("store.json"), json::parse(R"({"QuovaApp_Gold": 0, "QuovaApp_Music": 1,
+        "QuovaApp_Sound": 1, "QuovaApp_LanguageRegion_Select": "US"})"));
     const json scene = s.Json("scene.json");
     const json* amount = Find(scene, "/Canvas/GoldGroup/Amount");
     ASSERT_NE(amount, nullptr);
@@ -220,13 +151,7 @@ TEST(ShellE2E, TheEntryGameOffersTheConsentFromItsOwnFirstFrame) {
     // A stand-in for this build's entry game, put at its template path, calls TryShowTVFirst on
     // its first frame as the idiom game does.
     Shell s;
-    const fs::path folder = s.dir / "overlay/resources/Games/Challenge/RavedOdoDaded/Prefab";
-    fs::create_directories(folder);
-    fs::copy_file(std::string(QUOVA_FIXTURES) +
-                      "/shell/resources/Games/Challenge/Fixture/Prefab/Game.json",
-                  folder / "Game.json");
-    ASSERT_EQ(s.Play(DumpAt({1, 52}, s), "--resources " + (s.dir / "overlay").string()), 0)
-        << s.log;
+    ASSERT_EQ(s.Play(DumpAt({1, 52}, s), s.StandIn("Challenge/RavedOdoDaded")), 0) << s.log;
     EXPECT_TRUE(Active(s.Json("f1.json"), "/Canvas/TVFirst"));
     EXPECT_EQ(s.log.find("error:"), std::string::npos) << s.log;
     EXPECT_TRUE(MusicPlaying(s.Json("f52.json"))) << "a challenge keeps the music";
