@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -49,7 +50,7 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
     if (!parsed) return Problem(error, 2);
     const RunnerOptions& o = *parsed;
     if (o.help) {
-        std::fputs(UsageText().c_str(), stdout);
+        std::fputs(HelpText().c_str(), stdout);
         return 0;
     }
     std::optional<Script> script;
@@ -69,11 +70,13 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
         return Problem(error, 2);
     }
 
+    // The build's shape picks the screen's unless --screen says otherwise.
+    const bool landscape = o.screenGiven ? o.screenWidth > o.screenHeight
+                                         : (hooks.landscape && hooks.landscape());
     std::optional<engine::SdlWindow> window;
     if (!o.headless) {
         engine::WindowConfig wc;
-        wc.landscape = o.screenGiven ? o.screenWidth > o.screenHeight
-                                     : (hooks.landscape && hooks.landscape());
+        wc.landscape = landscape;
         wc.mouseAsTouch = o.mouseTouch;
         window.emplace();
         if (!window->Open(wc, error)) {
@@ -94,6 +97,7 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
     config.headless = o.headless;
     config.screenWidth = o.screenWidth;
     config.screenHeight = o.screenHeight;
+    if (!o.screenGiven && landscape) std::swap(config.screenWidth, config.screenHeight);
     if (window) window->DrawableSize(config.screenWidth, config.screenHeight);
     if (o.seed) {
         config.seeded = true;
