@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/template.h"
 #include "engine/engine_types.h"
+#include "engine/platform/frame_capture.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/platform/system.h"
 #include "engine/render/render_device.h"
@@ -123,14 +124,26 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
         return 1;
     }
 
+    engine::FrameCapture capture(eng);
     std::optional<ScriptPlayer> player;
     ScriptHooks scriptHooks;
     scriptHooks.click = [&eng](const std::string& path, std::string& err) {
         return eng.GetSubsystem<engine::UISystem>().Click(path, err);
     };
-    scriptHooks.screenshot = [&renderSystem](const std::string& file, std::string& err) {
-        return renderSystem.Device()->SavePng(file, err);
-    };
+    if (window) {
+        // A presented window frame cannot be read back: the next frame is captured as it is drawn.
+        scriptHooks.screenshot = [&capture](const std::string& file, std::string&) {
+            capture.Request(file);
+            return true;
+        };
+        scriptHooks.screenshotWritten = [&capture](std::string& err) {
+            return capture.Written(err);
+        };
+    } else {
+        scriptHooks.screenshot = [&renderSystem](const std::string& file, std::string& err) {
+            return renderSystem.Device()->SavePng(file, err);
+        };
+    }
     if (script) player.emplace(std::move(*script), eng, std::move(scriptHooks), o.dt);
 
     std::signal(SIGINT, OnStopSignal);
@@ -145,7 +158,8 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
             }
             break;
         }
-        if (o.frames && frame >= *o.frames) break;
+        // A screenshot waiting for its frame gets it, so the file is written before the end.
+        if (o.frames && frame >= *o.frames && !(player && player->ScreenshotWaiting())) break;
         if (window && !window->PumpEvents(eng)) break;  // the window was closed: a normal quit
         eng.RunFrame(window ? window->Pace(eng.GetTime().targetFrameRate) : o.dt);
         if (eng.QuitRequested()) break;

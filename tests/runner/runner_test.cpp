@@ -62,6 +62,8 @@ struct TempDir {
 const std::string kQuova = QUOVA_BIN;
 const std::string kFixture = QUOVA_FIXTURE_BIN;
 const std::string kCounterScene = std::string(QUOVA_FIXTURES) + "/scenes/Counter.json";
+// Its camera clears to #BDE8FF, which fills the top left corner.
+const std::string kWorldScene = std::string(QUOVA_FIXTURES) + "/scenes/World.json";
 const fs::path kSourceDir = fs::path(QUOVA_FIXTURES).parent_path().parent_path();
 
 std::string ReadText(const fs::path& file) {
@@ -91,6 +93,32 @@ Picture LoadPicture(const fs::path& file) {
     return p;
 }
 
+// The files quova-*.png that F12 left in `dir`.
+std::vector<fs::path> F12Files(const fs::path& dir) {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("quova-", 0) == 0 && e.path().extension() == ".png")
+            files.push_back(e.path());
+    }
+    return files;
+}
+
+// Runs in a window on a virtual display of its own. Two servers starting at once can pick the
+// same display number, so a server that failed to start is tried again.
+Result RunWindowed(const std::string& program, const std::string& args,
+                   const std::string& workDir = ".") {
+    Result r{-1, ""};
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        r = RunProgram("cd " + workDir + " && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                           "ALSOFT_DRIVERS=null xvfb-run -a " + program,
+                       args);
+        if (r.output.find("Xvfb failed to start") == std::string::npos) break;
+    }
+    return r;
+}
+
+bool HaveVirtualDisplay() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
 
 TEST(RunnerOptions, BadArgumentsAreOneLineAndExitTwo) {
     struct Case {
@@ -308,6 +336,93 @@ TEST(RunnerScreen, LandscapeDevicesDefaultToALandscapeScreen) {
         EXPECT_EQ(p.w, c.w) << c.args;
         EXPECT_EQ(p.h, c.h) << c.args;
     }
+}
+
+TEST(RunnerWindow, InvisibleVideoDriverIsRefusedUnlessAskedFor) {
+    TempDir dir;
+    const std::string args = "--scene " + kCounterScene + " --frames 2 --data-dir " +
+                             dir.path.string();
+    // With no display SDL settles on its offscreen driver: a run nobody could see.
+    // (A login session has XDG_RUNTIME_DIR; without it the display library adds a line of its own.)
+    const Result fallback = RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+                                       "XDG_RUNTIME_DIR=" +
+                                           dir.path.string() + " " + kFixture,
+                                       args);
+    EXPECT_EQ(fallback.code, 2) << fallback.output;
+    EXPECT_EQ(Lines(fallback.output), 1) << fallback.output;
+    EXPECT_NE(fallback.output.find("\"offscreen\""), std::string::npos) << fallback.output;
+    EXPECT_NE(fallback.output.find("--headless"), std::string::npos) << fallback.output;
+    // Named in SDL_VIDEODRIVER, alone or in a list, it is what the player asked for.
+    for (const char* drivers : {"offscreen", "x11,offscreen"}) {
+        const Result asked = RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY ALSOFT_DRIVERS=null "
+                                        "SDL_VIDEODRIVER=" +
+                                            std::string(drivers) + " " + kFixture,
+                                        args);
+        EXPECT_EQ(asked.code, 0) << drivers << ": " << asked.output;
+    }
+}
+
+TEST(RunnerWindow, ScreenshotIsWrittenBeforeTheRunEnds) {
+    if (!HaveVirtualDisplay()) GTEST_SKIP() << "needs xvfb-run (Debian package xvfb)";
+    TempDir dir;
+    struct Case {
+        const char* script;  // FILE stands for the screenshot's path
+        const char* args;
+    };
+    // The last command, even with the frame budget spent, and before any frame was drawn.
+    const Case cases[] = {
+        {"wait 3\nscreenshot FILE\n", ""},
+        {"wait 3\nscreenshot FILE\n", "--frames 3"},
+        {"screenshot FILE\nquit\n", ""},
+    };
+    const std::string shot = (dir.path / "a.png").string();
+    for (const Case& c : cases) {
+        fs::remove(shot);
+        std::string text = c.script;
+        text.replace(text.find("FILE"), 4, shot);
+        const std::string script = dir.Write("s.txt", text);
+        const Result r = RunWindowed(kFixture, "--scene " + kWorldScene + " --data-dir " +
+                                                   dir.path.string() + " --script " + script +
+                                                   " " + c.args);
+        EXPECT_EQ(r.code, 0) << c.script << r.output;
+        const Picture p = LoadPicture(shot);
+        EXPECT_GT(p.w, 0) << c.script << "not written";
+        EXPECT_EQ(p.corner, 0xBDE8FFu) << c.script;
+    }
+    // A screenshot that cannot be written is the script's error.
+    const std::string script = dir.Write("s.txt", "wait 1\nscreenshot /nonexistent/a.png\n");
+    const Result r = RunWindowed(kFixture, "--scene " + kWorldScene + " --data-dir " +
+                                               dir.path.string() + " --script " + script);
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_EQ(Lines(r.output), 1) << r.output;
+    EXPECT_NE(r.output.find(script + ":2: cannot write /nonexistent/a.png"), std::string::npos)
+        << r.output;
+}
+
+TEST(RunnerScript, KeyF12SavesTheFrameAsTheWindowsKeyDoes) {
+    TempDir dir;
+    const std::string shot = (dir.path / "a.png").string();
+    const std::string script = dir.Write("s.txt", "wait 2\nkey F12\nscreenshot " + shot + "\n");
+    const std::string args = "--scene " + kWorldScene + " --data-dir " + dir.path.string() +
+                             " --script " + script;
+    const auto check = [&](const Result& r, const char* where) {
+        ASSERT_EQ(r.code, 0) << where << ": " << r.output;
+        const std::vector<fs::path> files = F12Files(dir.path);
+        ASSERT_EQ(files.size(), 1u) << where << ": " << r.output;
+        EXPECT_NE(r.output.find("screenshot " + files[0].filename().string()), std::string::npos)
+            << r.output;
+        // The frame F12 was pressed in, as large as the screenshot command's.
+        const Picture f12 = LoadPicture(files[0]);
+        const Picture named = LoadPicture(shot);
+        EXPECT_GT(f12.w, 0) << where;
+        EXPECT_EQ(f12.w, named.w) << where;
+        EXPECT_EQ(f12.h, named.h) << where;
+        EXPECT_EQ(f12.corner, 0xBDE8FFu) << where;
+        fs::remove(files[0]);
+    };
+    check(RunProgram("cd " + dir.path.string() + " && " + kFixture, "--headless " + args),
+          "headless");
+    if (HaveVirtualDisplay()) check(RunWindowed(kFixture, args, dir.path.string()), "window");
 }
 
 TEST(RunnerScene, DumpSceneShowsBehaviourFieldsAndDumpStoreThePendingWrites) {
