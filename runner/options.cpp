@@ -26,13 +26,67 @@ bool ValidEntry(const std::string& e) {
            e.find('/', slash + 1) == std::string::npos;
 }
 
+// The kinds of device a build can be made for; any other name would silently act as a phone.
+bool ValidEntryDevice(const std::string& d) {
+    return d == "PhonePortrait" || d == "PhoneLandscape" || d == "TV";
+}
+
 }  // namespace
 
-std::string UsageText() {
+std::string HelpText() {
     return "usage: quova [--headless] [--frames N] [--dt S] [--screen WxH] [--data-dir DIR]\n"
            "             [--lang CODE] [--seed N] [--script FILE] [--log FILE]\n"
            "             [--entry-device KIND] [--entry TYPE/NAME|*] [--scene NAME|FILE.json]\n"
-           "             [--assets DIR] [--resources DIR] [--no-mouse-touch]\n";
+           "             [--assets DIR] [--resources DIR] [--no-mouse-touch]\n"
+           "\n"
+           "Options:\n"
+           "  --headless           no window; software drawing, silent audio, fixed frame time;\n"
+           "                       runs until the script ends or --frames\n"
+           "  --frames N           stop after N frames\n"
+           "  --dt S               seconds per frame in headless runs (default 1/60)\n"
+           "  --screen WxH         screen size in pixels (headless default 750x1334, or 1334x750\n"
+           "                       when the entry device is landscape)\n"
+           "  --data-dir DIR       where the stored settings live (default $XDG_DATA_HOME/quova,\n"
+           "                       else ~/.local/share/quova)\n"
+           "  --lang CODE          the system language the game sees (zh_CN, en_US; default from\n"
+           "                       LANG)\n"
+           "  --seed N             seeds every random generator (tests)\n"
+           "  --script FILE        feeds input and takes dumps, one command a line (below)\n"
+           "  --log FILE           also writes the developer log to FILE\n"
+           "  --entry-device KIND  the device the build is for: PhonePortrait, PhoneLandscape or\n"
+           "                       TV (the last two are landscape)\n"
+           "  --entry TYPE/NAME|*  the game opened after the launcher (such as Mini/Pea), or *\n"
+           "                       for the dashboard (demos, tests)\n"
+           "  --scene NAME|FILE.json\n"
+           "                       the scene to load (default Shell, from the asset folder's\n"
+           "                       scenes/)\n"
+           "  --assets DIR         the asset folder (default: the build tree's assets/; also\n"
+           "                       QUOVA_ASSETS)\n"
+           "  --resources DIR      also look for resources in DIR/resources first (test fixtures)\n"
+           "  --no-mouse-touch     the mouse's left button does not act as the first touch\n"
+           "  --help, -h           this text\n"
+           "\n"
+           "Script commands (coordinates in screen pixels, top left is 0 0; # starts a comment):\n"
+           "  wait N               run N frames\n"
+           "  wait-seconds S       run S seconds of frames\n"
+           "  down X Y, move X Y, up X Y   one pointer event, then a frame\n"
+           "  tap X Y              down, a frame, up, a frame\n"
+           "  drag X1 Y1 X2 Y2 FRAMES      down, FRAMES frames of moves to X2 Y2, then up\n"
+           "  key NAME             a key press, then a frame: Return KeypadEnter Select Up Down\n"
+           "                       Left Right Escape Back F12 PadA PadB (F12 also saves a\n"
+           "                       screenshot, as in the window)\n"
+           "  click PATH           the click a player's tap on that active button would give\n"
+           "  screenshot FILE.png  writes the last drawn frame\n"
+           "  dump-scene FILE.json every object (active or not), its world position and\n"
+           "                       components, behaviours with their registered fields\n"
+           "  dump-store FILE.json the stored settings, pending writes included\n"
+           "  quit                 ends the run\n"
+           "\n"
+           "Exit status: 0 at a normal end, 1 for a load or script error, 2 for bad arguments;\n"
+           "each failure is one line naming the problem (and the script line).\n"
+           "\n"
+           "In a window, F12 saves the frame as quova-<milliseconds since start>.png in the\n"
+           "working folder.\n";
 }
 
 std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args,
@@ -97,6 +151,11 @@ std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args,
             }
         } else if (a == "--entry-device") {
             if (!value(o.entryDevice)) return std::nullopt;
+            if (!ValidEntryDevice(o.entryDevice)) {
+                error = "--entry-device needs PhonePortrait, PhoneLandscape or TV, not '" +
+                        o.entryDevice + "'";
+                return std::nullopt;
+            }
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--lang") {

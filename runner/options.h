@@ -32,7 +32,8 @@ struct RunnerOptions {
 // Parses argv (without the program name). On error returns nullopt and sets `error`.
 std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
 
-std::string UsageText();
+// What --help prints: the usage, every option, the script commands and the exit status.
+std::string HelpText();
 
 // The language the system reports: --lang, else LC_ALL / LC_MESSAGES / LANG ("zh_CN.UTF-8"
 // gives "zh_CN"), else "en_US".

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/template.h"
 #include "engine/engine_types.h"
+#include "engine/platform/frame_capture.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/platform/system.h"
 #include "engine/render/render_device.h"
@@ -49,7 +51,7 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
     if (!parsed) return Problem(error, 2);
     const RunnerOptions& o = *parsed;
     if (o.help) {
-        std::fputs(UsageText().c_str(), stdout);
+        std::fputs(HelpText().c_str(), stdout);
         return 0;
     }
     std::optional<Script> script;
@@ -69,11 +71,13 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
         return Problem(error, 2);
     }
 
+    // The build's shape picks the screen's unless --screen says otherwise.
+    const bool landscape = o.screenGiven ? o.screenWidth > o.screenHeight
+                                         : (hooks.landscape && hooks.landscape());
     std::optional<engine::SdlWindow> window;
     if (!o.headless) {
         engine::WindowConfig wc;
-        wc.landscape = o.screenGiven ? o.screenWidth > o.screenHeight
-                                     : (hooks.landscape && hooks.landscape());
+        wc.landscape = landscape;
         wc.mouseAsTouch = o.mouseTouch;
         window.emplace();
         if (!window->Open(wc, error)) {
@@ -94,6 +98,7 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
     config.headless = o.headless;
     config.screenWidth = o.screenWidth;
     config.screenHeight = o.screenHeight;
+    if (!o.screenGiven && landscape) std::swap(config.screenWidth, config.screenHeight);
     if (window) window->DrawableSize(config.screenWidth, config.screenHeight);
     if (o.seed) {
         config.seeded = true;
@@ -119,14 +124,26 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
         return 1;
     }
 
+    engine::FrameCapture capture(eng);
     std::optional<ScriptPlayer> player;
     ScriptHooks scriptHooks;
     scriptHooks.click = [&eng](const std::string& path, std::string& err) {
         return eng.GetSubsystem<engine::UISystem>().Click(path, err);
     };
-    scriptHooks.screenshot = [&renderSystem](const std::string& file, std::string& err) {
-        return renderSystem.Device()->SavePng(file, err);
-    };
+    if (window) {
+        // A presented window frame cannot be read back: the next frame is captured as it is drawn.
+        scriptHooks.screenshot = [&capture](const std::string& file, std::string&) {
+            capture.Request(file);
+            return true;
+        };
+        scriptHooks.screenshotWritten = [&capture](std::string& err) {
+            return capture.Written(err);
+        };
+    } else {
+        scriptHooks.screenshot = [&renderSystem](const std::string& file, std::string& err) {
+            return renderSystem.Device()->SavePng(file, err);
+        };
+    }
     if (script) player.emplace(std::move(*script), eng, std::move(scriptHooks), o.dt);
 
     std::signal(SIGINT, OnStopSignal);
@@ -141,7 +158,8 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
             }
             break;
         }
-        if (o.frames && frame >= *o.frames) break;
+        // A screenshot waiting for its frame gets it, so the file is written before the end.
+        if (o.frames && frame >= *o.frames && !(player && player->ScreenshotWaiting())) break;
         if (window && !window->PumpEvents(eng)) break;  // the window was closed: a normal quit
         eng.RunFrame(window ? window->Pace(eng.GetTime().targetFrameRate) : o.dt);
         if (eng.QuitRequested()) break;

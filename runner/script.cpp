@@ -138,6 +138,12 @@ bool ScriptPlayer::Fail(const ScriptCommand& c, const std::string& message) {
 
 bool ScriptPlayer::BeforeFrame() {
     engine::Input& input = mEngine.GetInput();
+    if (mShot) {
+        const ScriptCommand& c = *mShot;
+        mShot = nullptr;
+        std::string error;
+        if (!mHooks.screenshotWritten(error)) return Fail(c, error);
+    }
     // A command in progress feeds this frame.
     if (mCurrent) {
         const ScriptCommand& c = *mCurrent;
@@ -201,7 +207,9 @@ bool ScriptPlayer::BeforeFrame() {
                 if (!mHooks.screenshot)
                     return Fail(c, "screenshot needs drawing, which this build lacks");
                 if (!mHooks.screenshot(c.text, error)) return Fail(c, error);
-                continue;
+                if (!mHooks.screenshotWritten) continue;
+                mShot = &c;
+                break;
             case Kind::DumpScene:
                 if (!WriteJson(c.text, engine::DumpScene(mEngine.GetScene()), error))
                     return Fail(c, error);

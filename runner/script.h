@@ -8,6 +8,8 @@
 //   key NAME               a key press (Return Up Down Left Right Escape Back ...), one frame
 //   click PATH             the click a player's tap on that active button would give
 //   screenshot FILE.png    dump-scene FILE.json   dump-store FILE.json   quit
+//
+// A screenshot takes no frame headless; in a window it takes the next one, read back as drawn.
 
 #include <functional>
 #include <optional>
@@ -51,6 +53,10 @@ struct ScriptHooks {
     std::function<bool(const std::string& path, std::string& error)> click;
     // Writes the last drawn frame to `file`; false with `error` set when it cannot.
     std::function<bool(const std::string& file, std::string& error)> screenshot;
+    // Set where a frame can only be read back while it is drawn (a window): `screenshot` then
+    // asks for the next frame, the command takes that frame, and this says afterwards whether
+    // the file was written (false with `error` set when not).
+    std::function<bool(std::string& error)> screenshotWritten;
 };
 
 // Plays a script against an engine, one frame at a time.
@@ -62,6 +68,8 @@ public:
     // when the script has ended (or failed: see Failed()).
     bool BeforeFrame();
     bool Failed() const { return !mError.empty(); }
+    // A screenshot waits for the frame it is read back from; the run must draw that frame.
+    bool ScreenshotWaiting() const { return mShot != nullptr; }
     const std::string& Error() const { return mError; }
 
 private:
@@ -76,6 +84,8 @@ private:
     const ScriptCommand* mCurrent = nullptr;
     long mFramesLeft = 0;
     long mStep = 0;
+    // The screenshot command whose frame is being drawn (see ScriptHooks::screenshotWritten).
+    const ScriptCommand* mShot = nullptr;
     std::string mError;
 };
 

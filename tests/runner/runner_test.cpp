@@ -1,5 +1,6 @@
 // The program from the outside: options, scripts, dumps and stored settings across runs.
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "runner/options.h"
@@ -60,6 +62,63 @@ struct TempDir {
 const std::string kQuova = QUOVA_BIN;
 const std::string kFixture = QUOVA_FIXTURE_BIN;
 const std::string kCounterScene = std::string(QUOVA_FIXTURES) + "/scenes/Counter.json";
+// Its camera clears to #BDE8FF, which fills the top left corner.
+const std::string kWorldScene = std::string(QUOVA_FIXTURES) + "/scenes/World.json";
+const fs::path kSourceDir = fs::path(QUOVA_FIXTURES).parent_path().parent_path();
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A PNG's size and its top left pixel as 0xRRGGBB; w = 0 when it cannot be read.
+struct Picture {
+    int w = 0, h = 0;
+    uint32_t corner = 0;
+};
+
+Picture LoadPicture(const fs::path& file) {
+    Picture p;
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (!loaded) return p;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return p;
+    p.w = s->w;
+    p.h = s->h;
+    p.corner = static_cast<const uint32_t*>(s->pixels)[0] & 0xFFFFFF;
+    SDL_FreeSurface(s);
+    return p;
+}
+
+// The files quova-*.png that F12 left in `dir`.
+std::vector<fs::path> F12Files(const fs::path& dir) {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("quova-", 0) == 0 && e.path().extension() == ".png")
+            files.push_back(e.path());
+    }
+    return files;
+}
+
+// Runs in a window on a virtual display of its own. Two servers starting at once can pick the
+// same display number, so a server that failed to start is tried again.
+Result RunWindowed(const std::string& program, const std::string& args,
+                   const std::string& workDir = ".") {
+    Result r{-1, ""};
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        r = RunProgram("cd " + workDir + " && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                           "ALSOFT_DRIVERS=null xvfb-run -a " + program,
+                       args);
+        if (r.output.find("Xvfb failed to start") == std::string::npos) break;
+    }
+    return r;
+}
+
+bool HaveVirtualDisplay() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
 
 TEST(RunnerOptions, BadArgumentsAreOneLineAndExitTwo) {
     struct Case {
@@ -75,6 +134,8 @@ TEST(RunnerOptions, BadArgumentsAreOneLineAndExitTwo) {
         {"--headless --seed -1", "--seed needs a whole number"},
         {"--headless --fast", "unknown option '--fast'"},
         {"--headless --script /nonexistent/s.txt", "cannot read script /nonexistent/s.txt"},
+        {"--headless --entry-device Tv",
+         "--entry-device needs PhonePortrait, PhoneLandscape or TV, not 'Tv'"},
     };
     for (const Case& c : cases) {
         const Result r = RunProgram(kQuova, c.args);
@@ -103,6 +164,87 @@ TEST(RunnerOptions, ParsesEveryOption) {
     EXPECT_EQ(o->entryDevice, "TV");
     EXPECT_FALSE(o->mouseTouch);
     EXPECT_EQ(runner::SystemLanguage("fr_FR"), "fr_FR");
+}
+
+TEST(RunnerOptions, EntryDeviceIsOneOfThreeKinds) {
+    for (const char* kind : {"PhonePortrait", "PhoneLandscape", "TV"}) {
+        std::string error;
+        auto o = runner::ParseOptions({"--entry-device", kind}, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->entryDevice, kind);
+    }
+    // Any other name used to act as a portrait phone without a word.
+    for (const char* kind : {"Tv", "tv", "Phone", "PhonePortrait ", ""}) {
+        std::string error;
+        EXPECT_FALSE(runner::ParseOptions({"--entry-device", kind}, error)) << kind;
+        EXPECT_EQ(error, "--entry-device needs PhonePortrait, PhoneLandscape or TV, not '" +
+                             std::string(kind) + "'");
+    }
+}
+
+// The options named in `text`: every "--word" in it.
+std::set<std::string> OptionsIn(const std::string& text) {
+    std::set<std::string> names;
+    for (size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
+        size_t end = at + 2;
+        while (end < text.size() && (std::islower(static_cast<unsigned char>(text[end])) ||
+                                     text[end] == '-'))
+            ++end;
+        if (end > at + 2) names.insert(text.substr(at, end - at));
+        at = end - 2;
+    }
+    return names;
+}
+
+TEST(RunnerOptions, HelpExplainsEveryOptionAndCommandAsTheReadmeDoes) {
+    const Result help = RunProgram(kQuova, "--help");
+    ASSERT_EQ(help.code, 0);
+    // The README's option table: its rows start with "| `--".
+    std::string table;
+    std::istringstream readme(ReadText(kSourceDir / "README.md"));
+    for (std::string line; std::getline(readme, line);)
+        if (line.rfind("| `--", 0) == 0) table += line.substr(0, line.find('|', 2)) + "\n";
+    const std::set<std::string> documented = OptionsIn(table);
+    ASSERT_GE(documented.size(), 15u) << table;
+    EXPECT_EQ(OptionsIn(help.output), documented) << help.output;
+    // Every option named is one the program takes.
+    for (const std::string& name : documented) {
+        std::string error;
+        runner::ParseOptions({name}, error);
+        EXPECT_EQ(error.find("unknown option"), std::string::npos) << name;
+    }
+    for (const char* command : {"wait N", "wait-seconds S", "down X Y", "move X Y", "up X Y",
+                                "tap X Y", "drag X1 Y1 X2 Y2 FRAMES", "key NAME", "click PATH",
+                                "screenshot FILE.png", "dump-scene FILE.json",
+                                "dump-store FILE.json", "quit", "F12"})
+        EXPECT_NE(help.output.find(command), std::string::npos) << command;
+    EXPECT_NE(help.output.find("Exit status: 0"), std::string::npos);
+}
+
+TEST(RunnerOptions, RunScriptPassesWhatFollowsADoubleDashToTheProgram) {
+    // scripts/run in a tree whose build step does nothing and whose program prints its arguments.
+    TempDir dir;
+    fs::create_directories(dir.path / "scripts");
+    fs::create_directories(dir.path / "build/runner");
+    fs::copy_file(kSourceDir / "scripts/run", dir.path / "scripts/run");
+    dir.Write("scripts/build", "#!/bin/sh\nexit 0\n");
+    dir.Write("build/runner/quova", "#!/bin/sh\nprintf '[%s]' \"$@\"\n");
+    fs::permissions(dir.path / "scripts/build", fs::perms::owner_all, fs::perm_options::add);
+    fs::permissions(dir.path / "build/runner/quova", fs::perms::owner_all, fs::perm_options::add);
+    struct Case {
+        const char* args;
+        const char* passed;
+    };
+    const Case cases[] = {
+        {"-- --headless --frames 1", "[--headless][--frames][1]"},
+        {"--headless", "[--headless]"},
+        {"-- -- --headless", "[--][--headless]"},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunProgram((dir.path / "scripts/run").string(), c.args);
+        EXPECT_EQ(r.code, 0) << c.args;
+        EXPECT_EQ(r.output, c.passed) << c.args;
+    }
 }
 
 TEST(RunnerScript, ErrorsNameTheLine) {
@@ -166,6 +308,121 @@ TEST(RunnerScene, MissingOrBrokenSceneIsOneErrorLine) {
     EXPECT_EQ(noDisplay.code, 2);
     EXPECT_EQ(Lines(noDisplay.output), 1) << noDisplay.output;
     EXPECT_NE(noDisplay.output.find("--headless"), std::string::npos) << noDisplay.output;
+}
+
+TEST(RunnerScreen, LandscapeDevicesDefaultToALandscapeScreen) {
+    TempDir dir;
+    struct Case {
+        const char* args;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"--entry-device TV", 1334, 750},
+        {"--entry-device PhoneLandscape", 1334, 750},
+        {"--entry-device PhonePortrait", 750, 1334},
+        {"", 750, 1334},
+        {"--entry-device TV --screen 800x600", 800, 600},
+        {"--entry-device TV --screen 750x1334", 750, 1334},
+    };
+    const std::string shot = (dir.path / "a.png").string();
+    const std::string script = dir.Write("s.txt", "wait 1\nscreenshot " + shot + "\n");
+    for (const Case& c : cases) {
+        fs::remove(shot);
+        const Result r = RunProgram(kFixture, "--headless --scene " + kCounterScene +
+                                                  " --data-dir " + dir.path.string() +
+                                                  " --script " + script + " " + c.args);
+        ASSERT_EQ(r.code, 0) << c.args << ": " << r.output;
+        const Picture p = LoadPicture(shot);
+        EXPECT_EQ(p.w, c.w) << c.args;
+        EXPECT_EQ(p.h, c.h) << c.args;
+    }
+}
+
+TEST(RunnerWindow, InvisibleVideoDriverIsRefusedUnlessAskedFor) {
+    TempDir dir;
+    const std::string args = "--scene " + kCounterScene + " --frames 2 --data-dir " +
+                             dir.path.string();
+    // With no display SDL settles on its offscreen driver: a run nobody could see.
+    // (A login session has XDG_RUNTIME_DIR; without it the display library adds a line of its own.)
+    const Result fallback = RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+                                       "XDG_RUNTIME_DIR=" +
+                                           dir.path.string() + " " + kFixture,
+                                       args);
+    EXPECT_EQ(fallback.code, 2) << fallback.output;
+    EXPECT_EQ(Lines(fallback.output), 1) << fallback.output;
+    EXPECT_NE(fallback.output.find("\"offscreen\""), std::string::npos) << fallback.output;
+    EXPECT_NE(fallback.output.find("--headless"), std::string::npos) << fallback.output;
+    // Named in SDL_VIDEODRIVER, alone or in a list, it is what the player asked for.
+    for (const char* drivers : {"offscreen", "x11,offscreen"}) {
+        const Result asked = RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY ALSOFT_DRIVERS=null "
+                                        "SDL_VIDEODRIVER=" +
+                                            std::string(drivers) + " " + kFixture,
+                                        args);
+        EXPECT_EQ(asked.code, 0) << drivers << ": " << asked.output;
+    }
+}
+
+TEST(RunnerWindow, ScreenshotIsWrittenBeforeTheRunEnds) {
+    if (!HaveVirtualDisplay()) GTEST_SKIP() << "needs xvfb-run (Debian package xvfb)";
+    TempDir dir;
+    struct Case {
+        const char* script;  // FILE stands for the screenshot's path
+        const char* args;
+    };
+    // The last command, even with the frame budget spent, and before any frame was drawn.
+    const Case cases[] = {
+        {"wait 3\nscreenshot FILE\n", ""},
+        {"wait 3\nscreenshot FILE\n", "--frames 3"},
+        {"screenshot FILE\nquit\n", ""},
+    };
+    const std::string shot = (dir.path / "a.png").string();
+    for (const Case& c : cases) {
+        fs::remove(shot);
+        std::string text = c.script;
+        text.replace(text.find("FILE"), 4, shot);
+        const std::string script = dir.Write("s.txt", text);
+        const Result r = RunWindowed(kFixture, "--scene " + kWorldScene + " --data-dir " +
+                                                   dir.path.string() + " --script " + script +
+                                                   " " + c.args);
+        EXPECT_EQ(r.code, 0) << c.script << r.output;
+        const Picture p = LoadPicture(shot);
+        EXPECT_GT(p.w, 0) << c.script << "not written";
+        EXPECT_EQ(p.corner, 0xBDE8FFu) << c.script;
+    }
+    // A screenshot that cannot be written is the script's error.
+    const std::string script = dir.Write("s.txt", "wait 1\nscreenshot /nonexistent/a.png\n");
+    const Result r = RunWindowed(kFixture, "--scene " + kWorldScene + " --data-dir " +
+                                               dir.path.string() + " --script " + script);
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_EQ(Lines(r.output), 1) << r.output;
+    EXPECT_NE(r.output.find(script + ":2: cannot write /nonexistent/a.png"), std::string::npos)
+        << r.output;
+}
+
+TEST(RunnerScript, KeyF12SavesTheFrameAsTheWindowsKeyDoes) {
+    TempDir dir;
+    const std::string shot = (dir.path / "a.png").string();
+    const std::string script = dir.Write("s.txt", "wait 2\nkey F12\nscreenshot " + shot + "\n");
+    const std::string args = "--scene " + kWorldScene + " --data-dir " + dir.path.string() +
+                             " --script " + script;
+    const auto check = [&](const Result& r, const char* where) {
+        ASSERT_EQ(r.code, 0) << where << ": " << r.output;
+        const std::vector<fs::path> files = F12Files(dir.path);
+        ASSERT_EQ(files.size(), 1u) << where << ": " << r.output;
+        EXPECT_NE(r.output.find("screenshot " + files[0].filename().string()), std::string::npos)
+            << r.output;
+        // The frame F12 was pressed in, as large as the screenshot command's.
+        const Picture f12 = LoadPicture(files[0]);
+        const Picture named = LoadPicture(shot);
+        EXPECT_GT(f12.w, 0) << where;
+        EXPECT_EQ(f12.w, named.w) << where;
+        EXPECT_EQ(f12.h, named.h) << where;
+        EXPECT_EQ(f12.corner, 0xBDE8FFu) << where;
+        fs::remove(files[0]);
+    };
+    check(RunProgram("cd " + dir.path.string() + " && " + kFixture, "--headless " + args),
+          "headless");
+    if (HaveVirtualDisplay()) check(RunWindowed(kFixture, args, dir.path.string()), "window");
 }
 
 TEST(RunnerScene, DumpSceneShowsBehaviourFieldsAndDumpStoreThePendingWrites) {

@@ -3,13 +3,33 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/render/render_device.h"
-#include "engine/render/render_system.h"
 
 namespace engine {
+namespace {
+
+bool InvisibleDriver(const char* driver) {
+    return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
+}
+
+// Whether SDL_VIDEODRIVER (one name or a comma-separated list) names `driver`.
+bool DriverRequested(const char* driver) {
+    const char* env = SDL_getenv("SDL_VIDEODRIVER");
+    if (!env) return false;
+    const std::string names = env;
+    for (size_t start = 0; start <= names.size();) {
+        size_t end = names.find(',', start);
+        if (end == std::string::npos) end = names.size();
+        if (SDL_strcasecmp(names.substr(start, end - start).c_str(), driver) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
 
 bool SdlWindow::Open(const WindowConfig& config, std::string& error) {
     mConfig = config;
@@ -17,6 +37,14 @@ bool SdlWindow::Open(const WindowConfig& config, std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         error = std::string("no display (") + SDL_GetError() + ")";
+        return false;
+    }
+    // Without a display SDL falls back to a driver whose windows nobody sees; only a player who
+    // named it in SDL_VIDEODRIVER wants that.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && InvisibleDriver(driver) && !DriverRequested(driver)) {
+        error = std::string("no display (SDL offers only its invisible \"") + driver +
+                "\" video driver)";
         return false;
     }
     // Fit the display at the build's shape, leaving room for the desktop's panels.
@@ -74,14 +102,7 @@ void SdlWindow::OnKey(Engine& engine, const SDL_KeyboardEvent& e) {
         case SDLK_RIGHT: in.PressKey(Key::Right); break;
         case SDLK_ESCAPE: in.PressKey(Key::Escape); break;
         case SDLK_AC_BACK: in.PressKey(Key::Back); break;
-        case SDLK_F12: {
-            in.PressKey(Key::F12);
-            if (auto* rs = engine.FindSubsystem<RenderSystem>(); rs && rs->Device()) {
-                const std::string file = "quova-" + std::to_string(SDL_GetTicks64()) + ".png";
-                rs->Device()->RequestCapture(file);
-            }
-            break;
-        }
+        case SDLK_F12: in.PressKey(Key::F12); break;  // the screenshot: see FrameCapture
         default: break;
     }
 }

@@ -4,6 +4,7 @@
 // Keys and pads map to what the game sees: confirm = Return, keypad Enter, Select or pad A;
 // back = Escape, the system Back key or pad B; arrows and the pad's d-pad move. A key fires once
 // per press, never on repeat. The mouse's left button is the first touch unless turned off.
+// F12 reaches the game as Key::F12; FrameCapture turns it into a screenshot.
 
 #include <SDL_events.h>
 #include <SDL_video.h>
@@ -23,7 +24,8 @@ struct WindowConfig {
 
 class SdlWindow {
 public:
-    // Opens the window; false with `error` set when there is no display.
+    // Opens the window; false with `error` set when there is no display, which includes SDL
+    // settling on its invisible "offscreen" or "dummy" driver unless SDL_VIDEODRIVER names it.
     bool Open(const WindowConfig& config, std::string& error);
     ~SdlWindow();
 
