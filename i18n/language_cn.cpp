@@ -49,8 +49,6 @@ const StringGrid& LanguageCN::data() {
         {"NextPage", "下一页"},
         {"Close", "关闭"},
         {"PrivacyText",
-         "隐私政策\n"
-         "\n"
          "这份说明告诉您游戏会保存什么、从不做什么。它很短，因为游戏需要的东西很少。\n"
          "\n"
          "一、游戏保存的内容\n"

@@ -50,8 +50,6 @@ const StringGrid& LanguageUS::data() {
         {"NextPage", "Next"},
         {"Close", "Close"},
         {"PrivacyText",
-         "Privacy Policy\n"
-         "\n"
          "This notice tells you what the game keeps and what it never does. It is short, "
          "because the game asks for very little.\n"
          "\n"
