@@ -1,6 +1,13 @@
 #include "engine/core/reflection.h"
 
 #include <cstdio>
+#include <cstdlib>
+
+#if defined(__GNUG__)
+#include <cxxabi.h>
+#endif
+
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -33,6 +40,26 @@ TypeInfo* TypeRegistry::Insert(std::string name, bool& fresh) {
     TypeInfo* raw = info.get();
     mTypes.emplace(std::move(name), std::move(info));
     return raw;
+}
+
+void TypeRegistry::ReportNameTaken(const TypeInfo& taken, const std::type_info& other) {
+    Log::Error("type name '" + taken.name + "' is already registered by C++ type '" +
+               CppTypeName(*taken.cppType) + "'; choose another name for C++ type '" +
+               CppTypeName(other) + "'");
+}
+
+std::string CppTypeName(const std::type_info& type) {
+#if defined(__GNUG__)
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    if (status == 0 && readable) {
+        std::string out(readable);
+        std::free(readable);
+        return out;
+    }
+    std::free(readable);
+#endif
+    return type.name();
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
