@@ -31,6 +31,7 @@ namespace engine {
 
 using Json = nlohmann::json;
 class LoadContext;
+class SceneObject;
 
 struct FieldInfo {
     std::string name;
@@ -83,6 +84,18 @@ private:
     TypeInfo* Insert(std::string name, bool& fresh);
     static void ReportNameTaken(const TypeInfo& taken, const std::type_info& other);
 };
+
+// Calling a registered method by name: button bindings, animation events, and code reaching a
+// behaviour whose class it does not link against. `argument` is converted as MethodInfo::call
+// converts it; null passes none (0, false or "").
+//
+// Calls `method` on `component`. Returns false, calling nothing, when the component is destroyed
+// or its type does not register the method.
+bool CallMethod(Component& component, std::string_view method, const Json& argument = Json());
+// Calls `method` on the first live component of `object` whose type registers it; with
+// `typeName`, only on a component of that registered type. Returns false when none was called.
+bool CallMethod(const SceneObject& object, std::string_view method, const Json& argument = Json(),
+                std::string_view typeName = {});
 
 // The readable name of a C++ type ("game::Spinner"), for error lines.
 std::string CppTypeName(const std::type_info& type);
