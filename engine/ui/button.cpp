@@ -24,7 +24,10 @@ void Button::RemoveListener(int id) {
 void Button::RemoveAllListeners() { mListeners.clear(); }
 
 void Button::Click() {
-    if (!interactable) return;
+    if (interactable) Invoke();
+}
+
+void Button::Invoke() {
     Ref<Button> self = this;
     // Copies: a handler may add or remove handlers, or destroy this button.
     const std::vector<ButtonBinding> bindings = onClick;
