@@ -17,21 +17,6 @@ void SetActive(const engine::Ref<SceneObject>& o, bool active) {
     if (SceneObject* p = o.Get()) p->SetActive(active);
 }
 
-// Calls a method registered under `method` on the first behaviour of `o` that has it. The
-// dashboard's renderer is reached this way, so the shell does not depend on its class.
-bool CallByName(SceneObject* o, std::string_view method) {
-    if (!o) return false;
-    for (size_t i = 0; i < o->ComponentCount(); ++i) {
-        engine::Component* c = o->ComponentAt(i);
-        if (!c->IsAlive() || !c->Type()) continue;
-        if (const engine::MethodInfo* m = c->Type()->FindMethod(method)) {
-            m->call(*c, engine::Json());
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 AppManager* AppManager::instance = nullptr;
@@ -104,7 +89,8 @@ void AppManager::InitGame() {
 
 void AppManager::RenderDashboard() {
     mDashboardInited = true;
-    CallByName(mDashboard.Get(), "DoRender");
+    // By name, so the shell does not depend on the dashboard renderer's class.
+    if (SceneObject* dashboard = mDashboard.Get()) engine::CallMethod(*dashboard, "DoRender");
 }
 
 bool AppManager::LoadGame(const QuovaApp::Game& game) {

@@ -248,8 +248,7 @@ void Animator::Bind(Entry& entry) {
         for (size_t i = 0; i < self.ComponentCount(); ++i) {
             Component* c = self.ComponentAt(i);
             if (!c->IsAlive() || !c->IsBehaviour() || !c->Type()) continue;
-            if (const MethodInfo* m = c->Type()->FindMethod(ev.method))
-                mReceivers.push_back({c, m});
+            if (c->Type()->FindMethod(ev.method)) mReceivers.push_back({c});
         }
         if (mReceivers.size() == mReceiverStart.back())
             complain("has an event calling " + ev.method + "(), which no behaviour of '" +
@@ -311,7 +310,8 @@ bool Animator::Fire(const AnimationClip& clip, size_t begin, size_t end, uint32_
         for (uint32_t j = mReceiverStart[k]; j < mReceiverStart[k + 1]; ++j) {
             // A copy: the method may restart this animator, which refills the receivers.
             const Receiver r = mReceivers[j];
-            if (Component* c = r.component.Get()) r.method->call(*c, events[k].argument);
+            if (Component* c = r.component.Get())
+                CallMethod(*c, events[k].method, events[k].argument);
             if (Interrupted(playId)) return false;
         }
     }

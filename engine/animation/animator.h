@@ -49,7 +49,6 @@
 namespace engine {
 
 class AnimationSystem;
-struct MethodInfo;
 
 class Animator : public Behaviour {
 public:
@@ -114,8 +113,7 @@ private:
         TargetKind kind;
     };
     struct Receiver {
-        Ref<Component> component;
-        const MethodInfo* method;
+        Ref<Component> component;  // a behaviour whose type registers the event's method
     };
 
     // One frame of `dt` scaled seconds (the system calls it while active and enabled).

@@ -1,6 +1,14 @@
 #include "engine/core/reflection.h"
 
 #include <cstdio>
+#include <cstdlib>
+
+#if defined(__GNUG__)
+#include <cxxabi.h>
+#endif
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 
 namespace engine {
 
@@ -33,6 +41,48 @@ TypeInfo* TypeRegistry::Insert(std::string name, bool& fresh) {
     TypeInfo* raw = info.get();
     mTypes.emplace(std::move(name), std::move(info));
     return raw;
+}
+
+void TypeRegistry::ReportNameTaken(const TypeInfo& taken, const std::type_info& other) {
+    Log::Error("type name '" + taken.name + "' is already registered by C++ type '" +
+               CppTypeName(*taken.cppType) + "'; choose another name for C++ type '" +
+               CppTypeName(other) + "'");
+}
+
+bool CallMethod(Component& component, std::string_view method, const Json& argument) {
+    if (!component.IsAlive() || !component.Type()) return false;
+    const MethodInfo* m = component.Type()->FindMethod(method);
+    if (!m) return false;
+    m->call(component, argument);
+    return true;
+}
+
+bool CallMethod(const SceneObject& object, std::string_view method, const Json& argument,
+                std::string_view typeName) {
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component* c = object.ComponentAt(i);
+        if (!c->IsAlive() || !c->Type()) continue;
+        if (!typeName.empty() && c->Type()->name != typeName) continue;
+        if (const MethodInfo* m = c->Type()->FindMethod(method)) {
+            m->call(*c, argument);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string CppTypeName(const std::type_info& type) {
+#if defined(__GNUG__)
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    if (status == 0 && readable) {
+        std::string out(readable);
+        std::free(readable);
+        return out;
+    }
+    std::free(readable);
+#endif
+    return type.name();
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {

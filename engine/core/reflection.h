@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +31,7 @@ namespace engine {
 
 using Json = nlohmann::json;
 class LoadContext;
+class SceneObject;
 
 struct FieldInfo {
     std::string name;
@@ -51,6 +53,8 @@ struct TypeInfo {
     bool wantsFrame = false;
     bool wantsPhysicsStep = false;
     std::function<std::unique_ptr<Component>()> create;
+    // The C++ class registered under this name.
+    const std::type_info* cppType = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
@@ -64,7 +68,8 @@ class TypeBuilder;
 class TypeRegistry {
 public:
     // The registry of the process. Registering a name twice keeps the first registration, so
-    // registration functions may run once per engine.
+    // registration functions may run once per engine; a name taken by another C++ type is an
+    // error line and that type stays unregistered.
     static TypeRegistry& Global();
 
     template <class T>
@@ -77,7 +82,23 @@ public:
 private:
     std::unordered_map<std::string, std::unique_ptr<TypeInfo>> mTypes;
     TypeInfo* Insert(std::string name, bool& fresh);
+    static void ReportNameTaken(const TypeInfo& taken, const std::type_info& other);
 };
+
+// Calling a registered method by name: button bindings, animation events, and code reaching a
+// behaviour whose class it does not link against. `argument` is converted as MethodInfo::call
+// converts it; null passes none (0, false or "").
+//
+// Calls `method` on `component`. Returns false, calling nothing, when the component is destroyed
+// or its type does not register the method.
+bool CallMethod(Component& component, std::string_view method, const Json& argument = Json());
+// Calls `method` on the first live component of `object` whose type registers it; with
+// `typeName`, only on a component of that registered type. Returns false when none was called.
+bool CallMethod(const SceneObject& object, std::string_view method, const Json& argument = Json(),
+                std::string_view typeName = {});
+
+// The readable name of a C++ type ("game::Spinner"), for error lines.
+std::string CppTypeName(const std::type_info& type);
 
 template <class T>
 const TypeInfo* GetType() {
@@ -207,7 +228,11 @@ TypeBuilder<T> TypeRegistry::Add(std::string name) {
             info->wantsFrame = detail::kOverridesFrame<T>;
             info->wantsPhysicsStep = detail::kOverridesPhysics<T>;
         }
+        info->cppType = &typeid(T);
         TypeSlot<T>::info = info;
+    } else if (info->cppType && *info->cppType != typeid(T)) {
+        ReportNameTaken(*info, typeid(T));
+        // The builder still writes nothing: the name keeps its first type.
     }
     return TypeBuilder<T>(*info, fresh);
 }

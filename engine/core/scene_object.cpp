@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
 #include "engine/core/scene.h"
 
 namespace engine {
@@ -171,6 +173,14 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
 void SceneObject::CollectBehaviours(std::vector<Handle>& out) const {
     for (const auto& c : mComponents)
         if (c->IsAlive() && c->IsBehaviour()) out.push_back(c->GetHandle());
+}
+
+void SceneObject::ReportUnregistered(const std::type_info& type) const {
+    const std::string name = CppTypeName(type);
+    Log::Error("AddComponent on " + Path() + ": C++ type '" + name +
+               "' is not registered, so it gets no per-frame calls; register it with "
+               "TypeRegistry::Global().Add<" +
+               name + ">(\"Namespace.Name\") before use");
 }
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> c) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -80,6 +81,8 @@ public:
     uint64_t TransformVersion() const;
 
     // --- Components
+    // A type that never registered still gets its component, but no type info and so no
+    // per-frame calls; that is one error line naming the type.
     template <class T>
     T* AddComponent();
     // Adds an already made component (the loader's path); runs its lifecycle if the object is live.
@@ -103,6 +106,7 @@ private:
     explicit SceneObject(Scene& scene, std::string name);
     void MarkTransformDirty();
     void UpdateWorld() const;
+    void ReportUnregistered(const std::type_info& type) const;
     template <class T>
     T* FindInChildren(bool includeInactive, std::vector<T*>* all) const;
 
@@ -134,6 +138,7 @@ T* SceneObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     auto c = std::make_unique<T>();
     c->mType = TypeSlot<T>::info;
+    if (!c->mType) ReportUnregistered(typeid(T));
     return static_cast<T*>(AddComponent(std::move(c)));
 }
 

@@ -34,18 +34,9 @@ void Button::Invoke() {
     for (const ButtonBinding& b : bindings) {
         SceneObject* target = b.target.Get();
         if (!target) continue;
-        const TypeInfo* type = TypeRegistry::Global().Find(b.component);
-        Component* c = nullptr;
-        for (size_t i = 0; type && i < target->ComponentCount(); ++i)
-            if (target->ComponentAt(i)->IsAlive() && target->ComponentAt(i)->Type() == type)
-                c = target->ComponentAt(i);
-        const MethodInfo* m = type ? type->FindMethod(b.method) : nullptr;
-        if (!c || !m) {
+        if (!CallMethod(*target, b.method, b.argument, b.component))
             Log::Error("button " + Owner().Path() + ": no " + b.component + "." + b.method +
                        " on " + target->Path());
-            continue;
-        }
-        m->call(*c, b.argument);
     }
     if (!self) return;
     const std::vector<Listener> listeners = mListeners;

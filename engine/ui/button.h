@@ -46,10 +46,12 @@ public:
     void RemoveListener(int id);
     void RemoveAllListeners();
 
-    // Runs the click: the bound methods in order, then the run-time handlers. Does nothing when
-    // not interactable.
+    // Runs the click when interactable (Invoke); otherwise does nothing.
     void Click();
-    // The same handlers whatever the interactable flag says (the remote's confirm key).
+    // Runs the bound methods in order, then the run-time handlers, whatever the interactable
+    // flag (the remote's confirm on the focused button). A binding whose target is gone is
+    // skipped; one whose component or method is missing is an error line. The run-time handlers
+    // are skipped when a bound method destroyed this button.
     void Invoke();
     // Pressed look while a finger is down on it.
     void SetPressed(bool pressed);

@@ -37,6 +37,7 @@ struct LayoutTest : ::testing::Test {
         engine::RegisterEngineTypes();
         engine::RegisterLayoutTypes();
         RegisterTestTypes();
+        engine::TypeRegistry::Global().Add<PreferredSize>("Test.PreferredSize");
         canvas = scene.CreateObject("Canvas");
         canvas->AddComponent<engine::Canvas>();
     }

@@ -122,6 +122,47 @@ TEST_F(UITest, TapClicksAndDisabledButtonsLookGreyAndIgnoreTaps) {
     EXPECT_EQ(error, "the button /Canvas(Clone)/Ok is not interactable");
 }
 
+// The remote's confirm clicks the focused button through Invoke, whatever its interactable flag;
+// Click keeps honouring the flag. Both run the bindings in order, then the run-time handlers.
+TEST_F(UITest, InvokeClicksWhateverTheInteractableFlagAndClickHonoursIt) {
+    SceneObject* o = scene.CreateObject("Ok");
+    o->AddComponent<Recorder>()->mLabel = "Ok";
+    auto* holder = o->AddComponent<FieldHolder>();
+    auto* button = o->AddComponent<engine::Button>();
+    SceneObject* gone = scene.CreateObject("Gone");
+    gone->AddComponent<Recorder>();
+    button->onClick = {
+        {o, "Test.FieldHolder", "SetText", "first"},  // before the listener reads it
+        {o, "Test.Recorder", "Ping", nullptr},
+        {gone, "Test.Recorder", "Ping", nullptr},    // target destroyed since: skipped
+        {o, "Test.EarlyRecorder", "Ping", nullptr},  // no such component there: an error line
+        {o, "Test.FieldHolder", "SetInt", 7},
+    };
+    button->AddListener([&] {
+        Journal().push_back("listener text=" + holder->mText +
+                            " int=" + std::to_string(holder->mInt));
+    });
+    scene.DestroyNow(gone);
+    Frame();
+
+    const std::vector<std::string> clicked = {"Ok.Ping@1", "listener text=first int=7"};
+    const std::string missing = "error: button /Ok: no Test.EarlyRecorder.Ping on /Ok\n";
+    for (bool interactable : {true, false}) {
+        button->SetInteractable(interactable);
+        for (bool invoke : {false, true}) {
+            Journal().clear();
+            holder->mText.clear();
+            holder->mInt = 0;
+            engine::LogCapture log;
+            invoke ? button->Invoke() : button->Click();
+            const bool runs = invoke || interactable;
+            EXPECT_EQ(Journal(), runs ? clicked : std::vector<std::string>{})
+                << "interactable " << interactable << ", invoke " << invoke;
+            EXPECT_EQ(log.Text(), runs ? missing : "");
+        }
+    }
+}
+
 TEST_F(UITest, PressReleasedElsewhereDoesNotClick) {
     ASSERT_NE(Load(kGallery), nullptr);
     Frame();
