@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     }
     engine::RectTransform* highlight = focus->mTVFocus.Get();
 
-    std::vector<double> keyFrames, plainFrames;
+    std::vector<double> keyFrames, plainFrames, keyLogic, plainLogic;
     std::vector<int> lag;
     for (int i = 0; i < presses; ++i) {
         const engine::Vec2 before = highlight->CanvasRect().Center();
@@ -75,7 +75,10 @@ int main(int argc, char** argv) {
         for (; frames < 30; ++frames) {
             const double a = Now();
             eng.RunFrame(dt);
-            if (frames == 0) cost = Now() - a;
+            if (frames == 0) {
+                cost = Now() - a;
+                keyLogic.push_back(eng.LastFrame().logic);
+            }
             if (!(highlight->CanvasRect().Center() == before)) break;
         }
         lag.push_back(frames);
@@ -85,6 +88,7 @@ int main(int argc, char** argv) {
             const double a = Now();
             eng.RunFrame(dt);
             plainFrames.push_back(Now() - a);
+            plainLogic.push_back(eng.LastFrame().logic);
         }
     }
     const int worstLag = *std::max_element(lag.begin(), lag.end());
@@ -97,5 +101,9 @@ int main(int argc, char** argv) {
                 Percentile(keyFrames, 0.5) * 1e3, Percentile(keyFrames, 1) * 1e3);
     std::printf("frame without a key      median %8.3f ms   worst %8.3f ms\n",
                 Percentile(plainFrames, 0.5) * 1e3, Percentile(plainFrames, 1) * 1e3);
+    std::printf("  logic, key press       median %8.3f ms   worst %8.3f ms\n",
+                Percentile(keyLogic, 0.5) * 1e3, Percentile(keyLogic, 1) * 1e3);
+    std::printf("  logic, no key          median %8.3f ms   worst %8.3f ms\n",
+                Percentile(plainLogic, 0.5) * 1e3, Percentile(plainLogic, 1) * 1e3);
     return 0;
 }
