@@ -22,7 +22,9 @@ std::string Setting::UserAgreementLink() {
     return std::string(QUOVA_POLICY_HOST) + "/policy/agreement_zhs.html";
 }
 
-void Setting::OnStart() { Init(); }
+void Setting::OnStart() {
+    Init();
+}
 
 void Setting::Init() {
     if (QuovaApp::GamesData::isTV())
@@ -37,7 +39,8 @@ void Setting::Init() {
         sound->SetCallback([this](bool on) { OnChangeSound(on); });
     }
     if (LanguageManager::instance)
-        LanguageManager::instance->AddListener(GetHandle(), [this] { OnLanguageChange(); }, true);
+        LanguageManager::instance->AddListener(
+            GetHandle(), [this] { OnLanguageChange(); }, true);
 }
 
 void Setting::OnDestroy() {
@@ -61,7 +64,9 @@ void Setting::OpenPrivacyPolicy() {
     engine::system::OpenUrl(GetEngine(), PrivacyPolicyLink());
 }
 
-void Setting::OpenUserAgreement() { engine::system::OpenUrl(GetEngine(), UserAgreementLink()); }
+void Setting::OpenUserAgreement() {
+    engine::system::OpenUrl(GetEngine(), UserAgreementLink());
+}
 
 void Setting::OpenLanguageSelect() {
     if (QuovaApp::GamesData::EntryType == "Challenge" &&
@@ -72,7 +77,8 @@ void Setting::OpenLanguageSelect() {
 
 void Setting::OnLanguageChange() {
     engine::Image* flag = mRegion.Get();
-    if (flag && LanguageManager::instance) flag->SetSprite(LanguageManager::instance->GetRegionSprite());
+    if (flag && LanguageManager::instance)
+        flag->SetSprite(LanguageManager::instance->GetRegionSprite());
 }
 
 void Setting::Register() {

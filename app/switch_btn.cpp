@@ -22,7 +22,9 @@ void SwitchBtn::ResetBall() {
         animator->Play(mOn ? "SwitchBtnOn" : "SwitchBtnOff");
 }
 
-void SwitchBtn::OnStart() { ResetBall(); }
+void SwitchBtn::OnStart() {
+    ResetBall();
+}
 
 void SwitchBtn::Register() {
     engine::TypeRegistry::Global()

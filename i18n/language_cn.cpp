@@ -1,9 +1,11 @@
 #include "i18n/language_cn.h"
 
+#include "i18n/region_names.h"
+
 namespace QuovaApp {
 
 const StringGrid& LanguageCN::data() {
-    static const StringGrid grid = {
+    static const StringGrid grid = WithRegionNames({
         // Dashboard titles, game names (the catalogue names are the keys) and scene labels.
         {"ChallengeTitle", "挑战游戏"},
         {"MiniTitle", "减压&放松"},
@@ -81,17 +83,7 @@ const StringGrid& LanguageCN::data() {
          "八、变更与联系\n"
          "如果这份说明有任何变更，新的版本会在游戏中展示，您随时可以在这里查看。"
          "如有疑问，请通过游戏商店页面上的联系方式与我们联系。"},
-        // Region names, each in its own language.
-        {"Region_US", "English (US)"},
-        {"Region_UK", "English (UK)"},
-        {"Region_IT", "Italiano"},
-        {"Region_FR", "Français"},
-        {"Region_ES", "Español"},
-        {"Region_RU", "Русский"},
-        {"Region_CN", "简体中文"},
-        {"Region_JP", "日本語"},
-        {"Region_KR", "한국어"},
-    };
+    });
     return grid;
 }
 

@@ -1,9 +1,11 @@
 #include "i18n/language_us.h"
 
+#include "i18n/region_names.h"
+
 namespace QuovaApp {
 
 const StringGrid& LanguageUS::data() {
-    static const StringGrid grid = {
+    static const StringGrid grid = WithRegionNames({
         // Dashboard titles, game names (the catalogue names are the keys) and scene labels.
         {"ChallengeTitle", "Challenge Game"},
         {"MiniTitle", "Antistress&Relaxation"},
@@ -86,17 +88,7 @@ const StringGrid& LanguageUS::data() {
          "If this notice ever changes, the new version will be shown in the game, and you can "
          "read it here at any time. If you have a question, please reach us through the contact "
          "details on the game's store page."},
-        // Region names, each in its own language.
-        {"Region_US", "English (US)"},
-        {"Region_UK", "English (UK)"},
-        {"Region_IT", "Italiano"},
-        {"Region_FR", "Français"},
-        {"Region_ES", "Español"},
-        {"Region_RU", "Русский"},
-        {"Region_CN", "简体中文"},
-        {"Region_JP", "日本語"},
-        {"Region_KR", "한국어"},
-    };
+    });
     return grid;
 }
 

@@ -22,7 +22,9 @@ engine::RectTransform* Focus::FindGUI(const std::string& cell) const {
     return o ? o->GetComponent<engine::RectTransform>() : nullptr;
 }
 
-engine::RectTransform* Focus::GetCurrGUI() const { return mCurr.empty() ? nullptr : FindGUI(""); }
+engine::RectTransform* Focus::GetCurrGUI() const {
+    return mCurr.empty() ? nullptr : FindGUI("");
+}
 
 engine::Button* Focus::GetCurrButton() const {
     if (mCurr.empty()) return nullptr;

@@ -13,7 +13,9 @@ void TVFirst::OnAgree() {
     Owner().SetActive(false);
 }
 
-void TVFirst::OnQuit() { engine::system::Quit(GetEngine()); }
+void TVFirst::OnQuit() {
+    engine::system::Quit(GetEngine());
+}
 
 void TVFirst::onPrivacy() {
     if (engine::SceneObject* reader = mTVPrivacy.Get()) reader->SetActive(true);

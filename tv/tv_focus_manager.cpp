@@ -53,7 +53,9 @@ FocusTicket TVFocusManager::ReplaceFocusData(std::shared_ptr<const FocusTable> d
     return StartAdd(std::move(data), std::move(basepath), true);
 }
 
-void TVFocusManager::PopFocusData() { --mIndex; }
+void TVFocusManager::PopFocusData() {
+    --mIndex;
+}
 
 bool TVFocusManager::CancelFocusData(FocusTicket ticket) {
     return std::erase(mPending, ticket) > 0;
@@ -80,8 +82,8 @@ engine::Routine TVFocusManager::AddFocusData(std::shared_ptr<const FocusTable> d
     if (!QuovaApp::GamesData::isTV() || !data || data->empty()) co_return;
     const int slot = replace ? mIndex : mIndex + 1;
     if (slot < 0 || slot >= kSlots) {
-        engine::Log::Error(std::string(replace ? "ReplaceFocusData" : "PushFocusData") +
-                           ": slot " + std::to_string(slot) +
+        engine::Log::Error(std::string(replace ? "ReplaceFocusData" : "PushFocusData") + ": slot " +
+                           std::to_string(slot) +
                            " is outside the focus stack (0 to 9); the table for " + basepath +
                            (replace ? " needs a pushed panel below it popped first"
                                     : " needs a panel closed first") +
@@ -114,7 +116,9 @@ std::string TVFocusManager::FocusedPath() const {
     return mFocusList[size_t(mIndex)]->GetCurrFull("");
 }
 
-void TVFocusManager::OnStart() { instance = this; }
+void TVFocusManager::OnStart() {
+    instance = this;
+}
 
 void TVFocusManager::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -168,7 +172,8 @@ void TVFocusManager::Glide(const engine::RectTransform& item) {
     const float step = GetTime().deltaTime * kGlideSpeed;
     const engine::Vec2 move = dist <= step ? gap : gap * (step / dist);
     const engine::Vec2 scale = ParentScale(*hl);
-    hl->SetAnchoredPosition(hl->AnchoredPosition() + engine::Vec2{move.x / scale.x, move.y / scale.y});
+    hl->SetAnchoredPosition(hl->AnchoredPosition() +
+                            engine::Vec2{move.x / scale.x, move.y / scale.y});
 }
 
 void TVFocusManager::SetHighlightSize(const engine::RectTransform& item) {

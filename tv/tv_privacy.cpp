@@ -8,11 +8,17 @@
 
 namespace App {
 
-void TVPrivacy::OnNext() { mScrollY = std::max(mScrollY - kPageStep, 0.0f); }
+void TVPrivacy::OnNext() {
+    mScrollY = std::max(mScrollY - kPageStep, 0.0f);
+}
 
-void TVPrivacy::OnPrev() { mScrollY = std::min(mScrollY + kPageStep, 1.0f); }
+void TVPrivacy::OnPrev() {
+    mScrollY = std::min(mScrollY + kPageStep, 1.0f);
+}
 
-void TVPrivacy::OnClose() { Owner().SetActive(false); }
+void TVPrivacy::OnClose() {
+    Owner().SetActive(false);
+}
 
 void TVPrivacy::OnFrame() {
     engine::ScrollView* view = mScroller.Get();

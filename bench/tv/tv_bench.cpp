@@ -93,8 +93,7 @@ int main(int argc, char** argv) {
     }
     const int worstLag = *std::max_element(lag.begin(), lag.end());
     const long sameFrame = std::count(lag.begin(), lag.end(), 0);
-    std::printf("%d presses between %s and its neighbour\n", presses,
-                focus->FocusedPath().c_str());
+    std::printf("%d presses between %s and its neighbour\n", presses, focus->FocusedPath().c_str());
     std::printf("highlight moved in the frame of the press: %ld of %d (worst: %d frames later)\n",
                 sameFrame, presses, worstLag);
     std::printf("frame with a key press   median %8.3f ms   worst %8.3f ms\n",

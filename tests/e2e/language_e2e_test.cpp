@@ -26,15 +26,14 @@ std::string TextAt(const json& dump, const std::string& path) {
 }
 
 // Calls `visit(path, key, text)` for every active localised label.
-void EachLabel(const json& list, const std::string& parent,
-               const std::function<void(const std::string&, const std::string&,
-                                        const std::string&)>& visit) {
+void EachLabel(
+    const json& list, const std::string& parent,
+    const std::function<void(const std::string&, const std::string&, const std::string&)>& visit) {
     for (const json& o : list) {
         if (!o["active"].get<bool>()) continue;
         const std::string path = parent + "/" + o["name"].get<std::string>();
         const json& label = Component(o, "App.i18n_Text");
-        if (!label.is_null())
-            visit(path, label["fields"]["mKey"], Component(o, "Text")["text"]);
+        if (!label.is_null()) visit(path, label["fields"]["mKey"], Component(o, "Text")["text"]);
         EachLabel(o["children"], path, visit);
     }
 }
@@ -79,18 +78,18 @@ TEST(LanguageE2E, ARegionChosenOnThePanelRelabelsEveryVisibleTextInTheSameFrame)
         "wait 60\nclick /Canvas/RTBtnGroup/Setting\nwait 2\n"
         "click /Canvas/Setting/Panel/Language/Region\nwait 2\ndump-scene " +
         s.File("before.json") + "\nclick /Canvas/Language/Panel/CN\ndump-scene " +
-        s.File("after.json") + "\nwait 2\ndump-scene " + s.File("later.json") +
-        "\ndump-store " + s.File("store.json") + "\n";
+        s.File("after.json") + "\nwait 2\ndump-scene " + s.File("later.json") + "\ndump-store " +
+        s.File("store.json") + "\n";
     ASSERT_EQ(s.Play(script, "--entry '*' --lang en_US"), 0) << s.log;
 
     const auto us = Table(QuovaApp::LanguageUS::data());
     const auto cn = Table(QuovaApp::LanguageCN::data());
     int labels = 0;
-    EachLabel(s.Json("before.json"), "", [&](const std::string& path, const std::string& key,
-                                             const std::string& text) {
-        ++labels;
-        EXPECT_EQ(text, us.count(key) ? us.at(key) : key) << path;
-    });
+    EachLabel(s.Json("before.json"), "",
+              [&](const std::string& path, const std::string& key, const std::string& text) {
+                  ++labels;
+                  EXPECT_EQ(text, us.count(key) ? us.at(key) : key) << path;
+              });
     EXPECT_GE(labels, 10) << "the settings and language panels are open";
     EXPECT_TRUE(Active(s.Json("before.json"), "/Canvas/Language"));
 
@@ -98,11 +97,11 @@ TEST(LanguageE2E, ARegionChosenOnThePanelRelabelsEveryVisibleTextInTheSameFrame)
     const json after = s.Json("after.json");
     EXPECT_FALSE(Active(after, "/Canvas/Language")) << "the panel closes on a choice";
     labels = 0;
-    EachLabel(after, "", [&](const std::string& path, const std::string& key,
-                             const std::string& text) {
-        ++labels;
-        EXPECT_EQ(text, cn.count(key) ? cn.at(key) : key) << path;
-    });
+    EachLabel(after, "",
+              [&](const std::string& path, const std::string& key, const std::string& text) {
+                  ++labels;
+                  EXPECT_EQ(text, cn.count(key) ? cn.at(key) : key) << path;
+              });
     EXPECT_GE(labels, 6) << "the settings panel stays open";
     EXPECT_EQ(TextAt(after, "/Canvas/Setting/Panel/Dai/Title"), "设置");
     const json* flag = Find(after, "/Canvas/Setting/Panel/Language/Region");

@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 struct Shell {
-    fs::path dir = fs::temp_directory_path() / ("quova-shell-" + std::to_string(getpid()) + "-" +
-                                                std::to_string(counter++));
+    fs::path dir = fs::temp_directory_path() /
+                   ("quova-shell-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
     static inline int counter = 0;
     std::string log;
     Shell() { fs::create_directories(dir); }
@@ -58,7 +58,8 @@ struct Shell {
 
 inline const json* Find(const json& list, const std::string& path) {
     const size_t slash = path.find('/', 1);
-    const std::string name = path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
+    const std::string name =
+        path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
     for (const json& o : list) {
         if (o["name"] != name) continue;
         if (slash == std::string::npos) return &o;

@@ -25,15 +25,21 @@ std::string Keys(const Shell& s, std::initializer_list<std::pair<const char*, co
 
 TEST(TVE2E, TheConsentIsAnsweredWithTheRemoteAlone) {
     Shell s;
-    const std::string script =
-        "wait 60\ndump-scene " + s.File("start.json") + "\nscreenshot " + s.File("consent.png") +
-        "\n" +
-        Keys(s, {{"Left", "quit.json"}, {"Up", "t2.json"}, {"Down", "agree.json"},
-                 {"Up", "t2again.json"}, {"Return", "reader.json"}}) +
-        "screenshot " + s.File("reader.png") + "\n" +
-        Keys(s, {{"Left", "next.json"}, {"Return", "paged.json"}, {"Right", "close.json"},
-                 {"Return", "closed.json"}, {"Down", "back.json"}, {"Return", "agreed.json"}}) +
-        "dump-store " + s.File("store.json") + "\n";
+    const std::string script = "wait 60\ndump-scene " + s.File("start.json") + "\nscreenshot " +
+                               s.File("consent.png") + "\n" +
+                               Keys(s, {{"Left", "quit.json"},
+                                        {"Up", "t2.json"},
+                                        {"Down", "agree.json"},
+                                        {"Up", "t2again.json"},
+                                        {"Return", "reader.json"}}) +
+                               "screenshot " + s.File("reader.png") + "\n" +
+                               Keys(s, {{"Left", "next.json"},
+                                        {"Return", "paged.json"},
+                                        {"Right", "close.json"},
+                                        {"Return", "closed.json"},
+                                        {"Down", "back.json"},
+                                        {"Return", "agreed.json"}}) +
+                               "dump-store " + s.File("store.json") + "\n";
     ASSERT_EQ(s.Play(script, std::string(kTV) + " " + s.StandIn("Challenge/RavedOdoDaded_TV")), 0)
         << s.log;
 
@@ -70,7 +76,9 @@ TEST(TVE2E, TheConsentIsAnsweredWithTheRemoteAlone) {
     EXPECT_EQ(s.log.find("error:"), std::string::npos) << s.log;
 
     // The next start does not ask again.
-    ASSERT_EQ(s.Play(DumpAt({60}, s), std::string(kTV) + " " + s.StandIn("Challenge/RavedOdoDaded_TV")), 0)
+    ASSERT_EQ(
+        s.Play(DumpAt({60}, s), std::string(kTV) + " " + s.StandIn("Challenge/RavedOdoDaded_TV")),
+        0)
         << s.log;
     EXPECT_FALSE(Active(s.Json("f60.json"), "/Canvas/TVFirst"));
 }
@@ -92,11 +100,13 @@ TEST(TVE2E, QuitEndsTheRunAndTheConsentIsAskedAgain) {
 TEST(TVE2E, TheSettingsButtonAndPanelWorkWithTheRemote) {
     Shell s;
     // The dashboard's table reaches the top-right buttons.
-    const std::string script =
-        "wait 60\ndump-scene " + s.File("base.json") + "\n" +
-        Keys(s, {{"Return", "settings.json"}, {"Down", "music.json"}, {"Return", "flipped.json"},
-                 {"Up", "close.json"}, {"Return", "closed.json"}}) +
-        "dump-store " + s.File("store.json") + "\n";
+    const std::string script = "wait 60\ndump-scene " + s.File("base.json") + "\n" +
+                               Keys(s, {{"Return", "settings.json"},
+                                        {"Down", "music.json"},
+                                        {"Return", "flipped.json"},
+                                        {"Up", "close.json"},
+                                        {"Return", "closed.json"}}) +
+                               "dump-store " + s.File("store.json") + "\n";
     ASSERT_EQ(s.Play(script, "--entry '*' --entry-device TV --screen 1334x750"), 0) << s.log;
     EXPECT_EQ(Focused(s.Json("base.json")), "/Canvas/RTBtnGroup/Setting");
     EXPECT_TRUE(Active(s.Json("settings.json"), "/Canvas/Setting"));

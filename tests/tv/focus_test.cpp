@@ -49,7 +49,8 @@ TEST(FocusTable, KeySequencesWalkTheTable) {
     for (const Case& c : cases) {
         std::string curr = kConsent[0][0];
         for (int key : c.keys)
-            if (const std::string* next = App::NextFocusItem(kConsent, curr, key, all)) curr = *next;
+            if (const std::string* next = App::NextFocusItem(kConsent, curr, key, all))
+                curr = *next;
         EXPECT_EQ(curr, c.expected) << "after " << c.keys.size() << " keys";
     }
 }
@@ -64,7 +65,8 @@ TEST(FocusTable, UnreachableNeighboursAndUnknownItemsStayPut) {
     EXPECT_EQ(App::NextFocusItem(kConsent, "Agree", 0, all), nullptr);
     EXPECT_EQ(App::NextFocusItem(kConsent, "Agree", 5, all), nullptr);
     // Only the first row of an item counts.
-    const FocusTable twice = {{"A", "B", "", "", ""}, {"A", "C", "", "", ""}, {"B", "", "", "", ""}};
+    const FocusTable twice = {
+        {"A", "B", "", "", ""}, {"A", "C", "", "", ""}, {"B", "", "", "", ""}};
     EXPECT_EQ(*App::NextFocusItem(twice, "A", App::kFocusUp, all), "B");
 }
 
