@@ -339,9 +339,10 @@ std::shared_ptr<AnimationClip> AnimationClip::LoadResource(Resources& resources,
                                                            const std::string& path,
                                                            std::string& error) {
     const std::string file = resources.ResourceFile(path, kExtension);
-    std::optional<std::string> text = Resources::ReadFile(file);
+    std::string readError;
+    std::optional<std::string> text = Resources::ReadFile(file, readError);
     if (!text) {
-        error = "no animation at '" + path + "' (" + file + ")";
+        error = readError.empty() ? "no animation at '" + path + "' (" + file + ")" : readError;
         return nullptr;
     }
     Json doc;

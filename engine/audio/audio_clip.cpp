@@ -109,10 +109,15 @@ std::shared_ptr<AudioClip> AudioClip::LoadResource(Resources& resources, const s
         candidates.push_back(resources.ResourceFile(path, ".wav"));
     }
     for (const std::string& fileName : candidates) {
-        std::optional<std::string> bytes = Resources::ReadFile(fileName);
+        std::string readError;
+        std::optional<std::string> bytes = Resources::ReadFile(fileName, readError);
         // The first file that exists decides: a broken .ogg is an error, not a reason to play
         // an older .wav beside it.
         if (bytes) return Decode(*bytes, fileName, error);
+        if (!readError.empty()) {
+            error = readError;
+            return nullptr;
+        }
     }
     error = "audio clip '" + path + "' not found (looked for " + candidates.front() +
             (candidates.size() > 1 ? " and " + candidates.back() : std::string()) + ")";

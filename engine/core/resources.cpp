@@ -1,10 +1,84 @@
 #include "engine/core/resources.h"
 
 #include <SDL_rwops.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
 
 #include "engine/core/log.h"
 
 namespace engine {
+namespace {
+
+constexpr size_t kMegabyte = size_t(1) << 20;
+
+struct FileKind {
+    std::string_view extension;
+    size_t maxBytes;
+    const char* name;
+};
+
+constexpr FileKind kKinds[] = {
+    {".png", 64 * kMegabyte, "images"},  {".jpg", 64 * kMegabyte, "images"},
+    {".jpeg", 64 * kMegabyte, "images"}, {".bmp", 64 * kMegabyte, "images"},
+    {".ttf", 64 * kMegabyte, "fonts"},   {".otf", 64 * kMegabyte, "fonts"},
+    {".ttc", 64 * kMegabyte, "fonts"},   {".ogg", 256 * kMegabyte, "sounds"},
+    {".wav", 256 * kMegabyte, "sounds"},
+};
+constexpr FileKind kOtherKind{"", 16 * kMegabyte, "data and script files"};
+
+const FileKind& KindOf(const std::string& fileName) {
+    for (const FileKind& kind : kKinds) {
+        if (fileName.size() < kind.extension.size()) continue;
+        const std::string_view tail(fileName.data() + fileName.size() - kind.extension.size(),
+                                    kind.extension.size());
+        if (std::equal(tail.begin(), tail.end(), kind.extension.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == b;
+            }))
+            return kind;
+    }
+    return kOtherKind;
+}
+
+// 'name', cut short and without control characters, so an error line stays one short line.
+std::string Quoted(const std::string& text) {
+    constexpr size_t kMax = 200;
+    size_t cut = std::min(text.size(), kMax);
+    // Not inside a UTF-8 sequence.
+    while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    std::string out = "'";
+    for (size_t i = 0; i < cut; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        out += c < 0x20 || c == 0x7F ? '?' : text[i];
+    }
+    return out + (cut < text.size() ? "...'" : "'");
+}
+
+// Android reaches relative paths inside the package, where there is nothing to stat.
+bool OnFileSystem(const std::string& fileName) {
+#ifdef __ANDROID__
+    return !fileName.empty() && fileName[0] == '/';
+#else
+    (void)fileName;
+    return true;
+#endif
+}
+
+// Whether a file is there, without opening it: opening a pipe would wait for a writer.
+bool FileThere(const std::string& fileName) {
+    if (OnFileSystem(fileName)) {
+        struct stat info {};
+        return ::stat(fileName.c_str(), &info) == 0;
+    }
+    SDL_RWops* rw = SDL_RWFromFile(fileName.c_str(), "rb");
+    if (rw) SDL_RWclose(rw);
+    return rw != nullptr;
+}
+
+}  // namespace
 
 Resources::Resources(std::string assetRoot) : mAssetRoot(std::move(assetRoot)) {}
 
@@ -32,10 +106,7 @@ size_t Resources::UnloadUnused() {
 std::string Resources::ResourceFile(const std::string& path, const char* extension) const {
     for (const std::string& overlay : mOverlays) {
         std::string file = overlay + "/resources/" + path + extension;
-        if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
-            SDL_RWclose(rw);
-            return file;
-        }
+        if (FileThere(file)) return file;
     }
     return mAssetRoot + "/resources/" + path + extension;
 }
@@ -44,23 +115,52 @@ std::string Resources::AssetFile(const std::string& relative) const {
     return mAssetRoot + "/" + relative;
 }
 
-std::optional<std::string> Resources::ReadFile(const std::string& fileName) {
-    SDL_RWops* rw = SDL_RWFromFile(fileName.c_str(), "rb");
-    if (!rw) return std::nullopt;
-    std::string data;
-    const Sint64 size = SDL_RWsize(rw);
-    if (size >= 0) {
-        data.resize(size_t(size));
-        if (size > 0 && SDL_RWread(rw, data.data(), 1, size_t(size)) != size_t(size)) {
-            SDL_RWclose(rw);
+size_t Resources::MaxFileBytes(const std::string& fileName) {
+    return KindOf(fileName).maxBytes;
+}
+
+std::optional<std::string> Resources::ReadFile(const std::string& fileName, std::string& error) {
+    error.clear();
+    if (OnFileSystem(fileName)) {
+        // A folder opens and reports an absurd size; a pipe or device would block or never end.
+        struct stat info {};
+        if (::stat(fileName.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            error = "cannot read " + Quoted(fileName) + ": not a regular file";
             return std::nullopt;
         }
-    } else {
-        char buffer[4096];
-        size_t n;
-        while ((n = SDL_RWread(rw, buffer, 1, sizeof buffer)) > 0) data.append(buffer, n);
+    }
+    SDL_RWops* rw = SDL_RWFromFile(fileName.c_str(), "rb");
+    if (!rw) return std::nullopt;
+    const FileKind& kind = KindOf(fileName);
+    const Sint64 size = SDL_RWsize(rw);
+    std::string data;
+    if (size <= Sint64(kind.maxBytes)) {
+        if (size > 0) data.reserve(size_t(size) + 1);
+        // Until the reads end or one byte past the limit: the file may be shorter or longer than
+        // it said (shrinking while read, or a size the system does not know).
+        constexpr size_t kChunk = 64 * 1024;
+        for (;;) {
+            const size_t had = data.size();
+            const size_t want = std::min(kChunk, kind.maxBytes + 1 - had);
+            data.resize(had + want);
+            const size_t got = SDL_RWread(rw, data.data() + had, 1, want);
+            data.resize(had + got);
+            if (got == 0 || data.size() > kind.maxBytes) break;
+        }
     }
     SDL_RWclose(rw);
+    if (size > Sint64(kind.maxBytes) || data.size() > kind.maxBytes) {
+        error = "cannot read " + Quoted(fileName) + ": larger than the " +
+                std::to_string(kind.maxBytes / kMegabyte) + " MB limit for " + kind.name;
+        return std::nullopt;
+    }
+    return data;
+}
+
+std::optional<std::string> Resources::ReadFile(const std::string& fileName) {
+    std::string error;
+    std::optional<std::string> data = ReadFile(fileName, error);
+    if (!error.empty()) Log::Error(error);
     return data;
 }
 

@@ -53,8 +53,18 @@ public:
     // File name under the asset root ("scenes/Shell.json").
     std::string AssetFile(const std::string& relative) const;
     // Reads a whole asset file through the platform's file access (inside the package on
-    // Android). nullopt when it cannot be read.
+    // Android). nullopt when it cannot be read; `error` then stays empty when the file cannot be
+    // opened (missing, no access), so the caller says what it looked for, and otherwise holds one
+    // line naming the file: not a regular file (a folder, a pipe, a device: checked where the
+    // path is on the file system), or more bytes than MaxFileBytes allows. The size the file
+    // reports is only a hint: the data is what the reads returned, up to the limit.
+    static std::optional<std::string> ReadFile(const std::string& fileName, std::string& error);
+    // As above for callers that take every failure alike; a refused file is logged (one line).
     static std::optional<std::string> ReadFile(const std::string& fileName);
+    // The most bytes ReadFile takes from a file, chosen by its extension (case ignored): images
+    // (.png .jpg .jpeg .bmp) and fonts (.ttf .otf .ttc) 64 MB, sounds (.ogg .wav) 256 MB, and
+    // everything else (JSON, scripts, text) 16 MB.
+    static size_t MaxFileBytes(const std::string& fileName);
 
 private:
     static void LogLoadError(const std::string& error);

@@ -233,9 +233,10 @@ Json ParseJson(const std::string& text, const std::string& fileName, std::string
 std::shared_ptr<Template> Template::LoadResource(Resources& resources, const std::string& path,
                                                  std::string& error) {
     const std::string file = resources.ResourceFile(path, ".json");
-    std::optional<std::string> text = Resources::ReadFile(file);
+    std::string readError;
+    std::optional<std::string> text = Resources::ReadFile(file, readError);
     if (!text) {
-        error = "no template at '" + path + "' (" + file + ")";
+        error = readError.empty() ? "no template at '" + path + "' (" + file + ")" : readError;
         return nullptr;
     }
     Json doc = ParseJson(*text, file, error);
@@ -263,9 +264,10 @@ SceneObject* Instantiate(Engine& engine, const Template& tmpl, SceneObject* pare
 }
 
 bool LoadSceneFile(Engine& engine, const std::string& fileName) {
-    std::optional<std::string> text = Resources::ReadFile(fileName);
+    std::string readError;
+    std::optional<std::string> text = Resources::ReadFile(fileName, readError);
     if (!text) {
-        Log::Error("cannot read scene file " + fileName);
+        Log::Error(readError.empty() ? "cannot read scene file " + fileName : readError);
         return false;
     }
     std::string error;

@@ -77,9 +77,10 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& doc, Resource
 std::shared_ptr<Material> Material::LoadResource(Resources& resources, const std::string& path,
                                                  std::string& error) {
     const std::string file = resources.ResourceFile(path, ".material.json");
-    const std::optional<std::string> text = Resources::ReadFile(file);
+    std::string readError;
+    const std::optional<std::string> text = Resources::ReadFile(file, readError);
     if (!text) {
-        error = "no material at '" + path + "' (" + file + ")";
+        error = readError.empty() ? "no material at '" + path + "' (" + file + ")" : readError;
         return nullptr;
     }
     const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);

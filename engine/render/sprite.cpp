@@ -54,9 +54,10 @@ std::shared_ptr<Sprite> Sprite::FromImage(std::shared_ptr<ImageData> image, floa
 std::shared_ptr<Sprite> Sprite::LoadResource(Resources& resources, const std::string& path,
                                              std::string& error) {
     const std::string file = resources.ResourceFile(path, ".png");
-    std::optional<std::string> bytes = Resources::ReadFile(file);
+    std::string readError;
+    std::optional<std::string> bytes = Resources::ReadFile(file, readError);
     if (!bytes) {
-        error = "no sprite at '" + path + "' (" + file + ")";
+        error = readError.empty() ? "no sprite at '" + path + "' (" + file + ")" : readError;
         return nullptr;
     }
     std::shared_ptr<ImageData> image = ImageData::Decode(*bytes, error);
@@ -66,7 +67,12 @@ std::shared_ptr<Sprite> Sprite::LoadResource(Resources& resources, const std::st
     }
     std::shared_ptr<Sprite> sprite = FromImage(std::move(image));
     const std::string metaFile = resources.ResourceFile(path, ".sprite.json");
-    if (std::optional<std::string> meta = Resources::ReadFile(metaFile)) {
+    std::optional<std::string> meta = Resources::ReadFile(metaFile, readError);
+    if (!readError.empty()) {
+        error = readError;
+        return nullptr;
+    }
+    if (meta) {
         const nlohmann::json j = nlohmann::json::parse(*meta, nullptr, false);
         auto number = [](const nlohmann::json& v) { return v.is_number() ? v.get<float>() : 0.0f; };
         if (!j.is_object()) {

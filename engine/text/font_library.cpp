@@ -68,9 +68,12 @@ FontLibrary::~FontLibrary() {
 bool FontLibrary::LoadFace(FaceFile& face, const std::string& path, const char* styleName,
                            bool logMissing) {
     face.tried = true;
-    std::optional<std::string> data = Resources::ReadFile(path);
+    std::string readError;
+    std::optional<std::string> data = Resources::ReadFile(path, readError);
     if (!data || data->empty()) {
-        if (logMissing)
+        if (logMissing && !readError.empty())
+            Log::Error("text: " + readError + "; text draws nothing");
+        else if (logMissing)
             Log::Error("text: cannot read font file '" + path +
                        "'; text draws nothing (install fonts-noto-cjk or set QUOVA_FONT_CJK)");
         return false;
