@@ -1,10 +1,28 @@
 #include "runner/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace runner {
 namespace {
+
+// Frame times below this would turn a script's seconds into absurd numbers of frames.
+constexpr float kMinDt = 0.0001f;
+
+// 'text', cut short and without control characters, so the error stays one short line.
+std::string Quoted(const std::string& text) {
+    constexpr size_t kMax = 60;
+    size_t cut = text.size() < kMax ? text.size() : kMax;
+    while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    std::string out = "'";
+    for (size_t i = 0; i < cut; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        out += c < 0x20 || c == 0x7F ? '?' : text[i];
+    }
+    return out + (cut < text.size() ? "...'" : "'");
+}
 
 template <class T>
 bool ParseNumber(const std::string& s, T& out) {
@@ -16,7 +34,7 @@ bool ParseNumber(const std::string& s, T& out) {
 bool ParseFloat(const std::string& s, float& out) {
     char* end = nullptr;
     out = std::strtof(s.c_str(), &end);
-    return !s.empty() && end == s.c_str() + s.size();
+    return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
 }
 
 bool ValidEntry(const std::string& e) {
@@ -102,6 +120,14 @@ std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args,
             out = args[++i];
             return true;
         };
+        // For paths and names: empty would quietly mean the default (for --data-dir, the
+        // player's own saves).
+        auto nonEmpty = [&](std::string& out) {
+            if (!value(out)) return false;
+            if (!out.empty()) return true;
+            error = a + " needs a value, not an empty one";
+            return false;
+        };
         std::string v;
         if (a == "--headless") {
             o.headless = true;
@@ -113,14 +139,14 @@ std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args,
             long n = 0;
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, n) || n < 0) {
-                error = "--frames needs a whole number of frames, not '" + v + "'";
+                error = "--frames needs a whole number of frames, not " + Quoted(v);
                 return std::nullopt;
             }
             o.frames = n;
         } else if (a == "--dt") {
             if (!value(v)) return std::nullopt;
-            if (!ParseFloat(v, o.dt) || !(o.dt > 0) || o.dt > 1) {
-                error = "--dt needs seconds between 0 and 1, not '" + v + "'";
+            if (!ParseFloat(v, o.dt) || !(o.dt >= kMinDt) || o.dt > 1) {
+                error = "--dt needs seconds from 0.0001 to 1, not " + Quoted(v);
                 return std::nullopt;
             }
         } else if (a == "--screen") {
@@ -129,7 +155,8 @@ std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args,
             int w = 0, h = 0;
             if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
                 !ParseNumber(v.substr(x + 1), h) || w < 16 || h < 16 || w > 16384 || h > 16384) {
-                error = "--screen needs WIDTHxHEIGHT in pixels, such as 750x1334, not '" + v + "'";
+                error = "--screen needs WIDTHxHEIGHT in pixels from 16 to 16384, such as "
+                        "750x1334, not " + Quoted(v);
                 return std::nullopt;
             }
             o.screenWidth = w;
@@ -139,40 +166,41 @@ std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args,
             if (!value(v)) return std::nullopt;
             uint64_t s = 0;
             if (!ParseNumber(v, s)) {
-                error = "--seed needs a whole number, not '" + v + "'";
+                error =
+                    "--seed needs a whole number from 0 to 18446744073709551615, not " + Quoted(v);
                 return std::nullopt;
             }
             o.seed = s;
         } else if (a == "--entry") {
             if (!value(o.entry)) return std::nullopt;
             if (!ValidEntry(o.entry)) {
-                error = "--entry needs TYPE/NAME (such as Mini/Pea) or *, not '" + o.entry + "'";
+                error = "--entry needs TYPE/NAME (such as Mini/Pea) or *, not " + Quoted(o.entry);
                 return std::nullopt;
             }
         } else if (a == "--entry-device") {
             if (!value(o.entryDevice)) return std::nullopt;
             if (!ValidEntryDevice(o.entryDevice)) {
-                error = "--entry-device needs PhonePortrait, PhoneLandscape or TV, not '" +
-                        o.entryDevice + "'";
+                error = "--entry-device needs PhonePortrait, PhoneLandscape or TV, not " +
+                        Quoted(o.entryDevice);
                 return std::nullopt;
             }
         } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return std::nullopt;
+            if (!nonEmpty(o.dataDir)) return std::nullopt;
         } else if (a == "--lang") {
-            if (!value(o.lang)) return std::nullopt;
+            if (!nonEmpty(o.lang)) return std::nullopt;
         } else if (a == "--script") {
-            if (!value(o.scriptFile)) return std::nullopt;
+            if (!nonEmpty(o.scriptFile)) return std::nullopt;
         } else if (a == "--log") {
-            if (!value(o.logFile)) return std::nullopt;
+            if (!nonEmpty(o.logFile)) return std::nullopt;
         } else if (a == "--scene") {
-            if (!value(o.scene)) return std::nullopt;
+            if (!nonEmpty(o.scene)) return std::nullopt;
         } else if (a == "--assets") {
-            if (!value(o.assetDir)) return std::nullopt;
+            if (!nonEmpty(o.assetDir)) return std::nullopt;
         } else if (a == "--resources") {
-            if (!value(v)) return std::nullopt;
+            if (!nonEmpty(v)) return std::nullopt;
             o.resourceDirs.push_back(v);
         } else {
-            error = "unknown option '" + a + "' (see --help)";
+            error = "unknown option " + Quoted(a) + " (see --help)";
             return std::nullopt;
         }
     }

@@ -11,7 +11,7 @@ namespace runner {
 struct RunnerOptions {
     bool headless = false;
     std::optional<long> frames;
-    float dt = 1.0f / 60.0f;
+    float dt = 1.0f / 60.0f;  // seconds, 0.0001 to 1
     int screenWidth = 750;
     int screenHeight = 1334;
     bool screenGiven = false;

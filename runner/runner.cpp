@@ -56,8 +56,8 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
     }
     std::optional<Script> script;
     if (!o.scriptFile.empty()) {
-        std::optional<std::string> text = engine::Resources::ReadFile(o.scriptFile);
-        if (!text) return Problem("cannot read script " + o.scriptFile, 2);
+        std::optional<std::string> text = engine::Resources::ReadFile(o.scriptFile, error);
+        if (!text) return Problem(error.empty() ? "cannot read script " + o.scriptFile : error, 2);
         script = ParseScript(*text, o.scriptFile, error);
         if (!script) return Problem(error, 2);
     }

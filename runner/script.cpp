@@ -13,21 +13,29 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
+// Bounds of the numbers a script may give; beyond them a command would overflow its frame count
+// or put the pointer somewhere no screen reaches.
+constexpr float kMaxWaitFrames = 1e7f;
+constexpr float kMaxWaitSeconds = 1e5f;
+constexpr float kMaxDragFrames = 1e5f;
+constexpr float kMaxCoordinate = 1e6f;
+
 struct Syntax {
     const char* name;
     Kind kind;
-    int numbers;     // how many numbers follow
-    bool text;       // one word follows instead
+    int numbers;      // how many numbers follow
+    int coordinates;  // how many of them, from the first, are screen coordinates
+    bool text;        // one word follows instead
 };
 
 constexpr Syntax kSyntax[] = {
-    {"wait", Kind::Wait, 1, false},          {"wait-seconds", Kind::WaitSeconds, 1, false},
-    {"down", Kind::Down, 2, false},          {"move", Kind::Move, 2, false},
-    {"up", Kind::Up, 2, false},              {"tap", Kind::Tap, 2, false},
-    {"drag", Kind::Drag, 5, false},          {"key", Kind::Key, 0, true},
-    {"click", Kind::Click, 0, true},         {"screenshot", Kind::Screenshot, 0, true},
-    {"dump-scene", Kind::DumpScene, 0, true}, {"dump-store", Kind::DumpStore, 0, true},
-    {"quit", Kind::Quit, 0, false},
+    {"wait", Kind::Wait, 1, 0, false},          {"wait-seconds", Kind::WaitSeconds, 1, 0, false},
+    {"down", Kind::Down, 2, 2, false},          {"move", Kind::Move, 2, 2, false},
+    {"up", Kind::Up, 2, 2, false},              {"tap", Kind::Tap, 2, 2, false},
+    {"drag", Kind::Drag, 5, 4, false},          {"key", Kind::Key, 0, 0, true},
+    {"click", Kind::Click, 0, 0, true},         {"screenshot", Kind::Screenshot, 0, 0, true},
+    {"dump-scene", Kind::DumpScene, 0, 0, true}, {"dump-store", Kind::DumpStore, 0, 0, true},
+    {"quit", Kind::Quit, 0, 0, false},
 };
 
 struct KeyName {
@@ -45,6 +53,24 @@ const KeyName kKeys[] = {
     {"PadA", engine::Key::Count, engine::PadButton::A},
     {"PadB", engine::Key::Count, engine::PadButton::B},
 };
+
+// 'text', cut short and without control characters, so the error stays one short line.
+std::string Quoted(const std::string& text) {
+    constexpr size_t kMax = 40;
+    size_t cut = text.size() < kMax ? text.size() : kMax;
+    while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    std::string out = "'";
+    for (size_t i = 0; i < cut; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        out += c < 0x20 || c == 0x7F ? '?' : text[i];
+    }
+    return out + (cut < text.size() ? "...'" : "'");
+}
+
+bool WholeInRange(float v, float low, float high) {
+    return v >= low && v <= high && v == std::floor(v);
+}
 
 bool ParseNumber(const std::string& s, float& out) {
     char* end = nullptr;
@@ -99,7 +125,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
         const Syntax* syntax = nullptr;
         for (const Syntax& s : kSyntax)
             if (w[0] == s.name) syntax = &s;
-        if (!syntax) return fail("unknown command '" + w[0] + "'");
+        if (!syntax) return fail("unknown command " + Quoted(w[0]));
         const size_t wanted = size_t(syntax->numbers) + (syntax->text ? 1 : 0);
         if (w.size() - 1 != wanted)
             return fail("'" + w[0] + "' takes " + std::to_string(wanted) + " argument" +
@@ -108,15 +134,23 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
         for (int i = 0; i < syntax->numbers; ++i) {
             float v = 0;
             if (!ParseNumber(w[size_t(i) + 1], v))
-                return fail("'" + w[0] + "' needs numbers, not '" + w[size_t(i) + 1] + "'");
+                return fail("'" + w[0] + "' needs numbers, not " + Quoted(w[size_t(i) + 1]));
             c.numbers.push_back(v);
         }
         if (syntax->text) c.text = w[1];
-        if ((c.kind == Kind::Wait && (c.numbers[0] < 0 || c.numbers[0] != std::floor(c.numbers[0]))) ||
-            (c.kind == Kind::Drag && (c.numbers[4] < 1 || c.numbers[4] != std::floor(c.numbers[4]))))
-            return fail("'" + w[0] + "' needs a whole, positive number of frames");
-        if (c.kind == Kind::WaitSeconds && c.numbers[0] < 0)
-            return fail("'wait-seconds' needs a number of seconds of 0 or more");
+        if (c.kind == Kind::Wait && !WholeInRange(c.numbers[0], 0, kMaxWaitFrames))
+            return fail("'wait' needs a whole, positive number of frames, at most 10000000, not " +
+                        Quoted(w[1]));
+        if (c.kind == Kind::Drag && !WholeInRange(c.numbers[4], 1, kMaxDragFrames))
+            return fail("'drag' needs a whole, positive number of frames, at most 100000, not " +
+                        Quoted(w[5]));
+        if (c.kind == Kind::WaitSeconds && !(c.numbers[0] >= 0 && c.numbers[0] <= kMaxWaitSeconds))
+            return fail("'wait-seconds' needs a number of seconds from 0 to 100000, not " +
+                        Quoted(w[1]));
+        for (size_t i = 0; i < size_t(syntax->coordinates); ++i)
+            if (std::fabs(c.numbers[i]) > kMaxCoordinate)
+                return fail("'" + w[0] + "' needs coordinates from -1000000 to 1000000 pixels, " +
+                            "not " + Quoted(w[i + 1]));
         engine::Key key = engine::Key::Return;
         std::optional<engine::PadButton> pad;
         if (c.kind == Kind::Key && !LookUpKey(c.text, key, pad))
@@ -175,9 +209,12 @@ bool ScriptPlayer::BeforeFrame() {
                 mFramesLeft = long(c.numbers[0]) - 1;
                 break;
             case Kind::WaitSeconds: {
-                const long frames = long(std::lround(c.numbers[0] / mDt));
+                // In double and checked: a frame time far below --dt's would overflow a long.
+                const double frames = std::round(double(c.numbers[0]) / double(mDt));
+                if (!(frames < 1e12))
+                    return Fail(c, "'wait-seconds' is too many frames at this frame time");
                 if (frames < 1) continue;
-                mFramesLeft = frames - 1;
+                mFramesLeft = long(frames) - 1;
                 break;
             }
             case Kind::Down: input.PointerDown({c.numbers[0], c.numbers[1]}); break;

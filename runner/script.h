@@ -10,6 +10,8 @@
 //   screenshot FILE.png    dump-scene FILE.json   dump-store FILE.json   quit
 //
 // A screenshot takes no frame headless; in a window it takes the next one, read back as drawn.
+// Numbers are finite and bounded: wait up to 10^7 frames, wait-seconds up to 10^5 seconds, drag
+// up to 10^5 frames, coordinates within +-10^6 pixels.
 
 #include <functional>
 #include <optional>
@@ -62,6 +64,7 @@ struct ScriptHooks {
 // Plays a script against an engine, one frame at a time.
 class ScriptPlayer {
 public:
+    // dt: seconds per frame, as --dt takes it (0.0001 to 1).
     ScriptPlayer(Script script, engine::Engine& engine, ScriptHooks hooks, float dt);
 
     // Runs the commands that take no frame and feeds the input of the next frame. Returns false

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -35,6 +36,11 @@ Result RunProgram(const std::string& program, const std::string& args) {
     while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
     const int status = pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// As RunProgram, but a run that goes wrong cannot take the machine with it.
+Result RunGuarded(const std::string& program, const std::string& args) {
+    return RunProgram("ulimit -v 4000000 && timeout 60 " + program, args);
 }
 
 int Lines(const std::string& s) {
@@ -129,7 +135,30 @@ TEST(RunnerOptions, BadArgumentsAreOneLineAndExitTwo) {
         {"--headless --frames ten", "--frames needs a whole number of frames, not 'ten'"},
         {"--headless --frames", "--frames needs a value"},
         {"--headless --screen 750", "--screen needs WIDTHxHEIGHT"},
-        {"--headless --dt 0", "--dt needs seconds between 0 and 1"},
+        {"--headless --dt 0", "--dt needs seconds from 0.0001 to 1, not '0'"},
+        {"--headless --dt 1e-30", "--dt needs seconds from 0.0001 to 1, not '1e-30'"},
+        {"--headless --dt nan", "--dt needs seconds from 0.0001 to 1, not 'nan'"},
+        {"--headless --dt inf", "--dt needs seconds from 0.0001 to 1, not 'inf'"},
+        {"--headless --dt 1.5", "--dt needs seconds from 0.0001 to 1, not '1.5'"},
+        {"--headless --frames -1", "--frames needs a whole number of frames, not '-1'"},
+        {"--headless --frames 99999999999999999999",
+         "--frames needs a whole number of frames, not '99999999999999999999'"},
+        {"--headless --frames 1e3", "--frames needs a whole number of frames, not '1e3'"},
+        {"--headless --seed 18446744073709551616", "--seed needs a whole number from 0 to"},
+        {"--headless --screen 8x8", "--screen needs WIDTHxHEIGHT in pixels from 16 to 16384"},
+        {"--headless --screen 4294967297x750", "--screen needs WIDTHxHEIGHT"},
+        {"--headless --screen 750x", "--screen needs WIDTHxHEIGHT"},
+        {"--headless --data-dir ''", "--data-dir needs a value, not an empty one"},
+        {"--headless --script ''", "--script needs a value, not an empty one"},
+        {"--headless --log ''", "--log needs a value, not an empty one"},
+        {"--headless --scene ''", "--scene needs a value, not an empty one"},
+        {"--headless --assets ''", "--assets needs a value, not an empty one"},
+        {"--headless --resources ''", "--resources needs a value, not an empty one"},
+        {"--headless --lang ''", "--lang needs a value, not an empty one"},
+        {"--headless --entry ''", "--entry needs TYPE/NAME (such as Mini/Pea) or *, not ''"},
+        // A line break in the value stays out of the error line.
+        {"--headless --entry \"$(printf 'a\\nb')\"",
+         "--entry needs TYPE/NAME (such as Mini/Pea) or *, not 'a?b'"},
         {"--headless --entry Mini", "--entry needs TYPE/NAME (such as Mini/Pea) or *"},
         {"--headless --seed -1", "--seed needs a whole number"},
         {"--headless --fast", "unknown option '--fast'"},
@@ -143,6 +172,54 @@ TEST(RunnerOptions, BadArgumentsAreOneLineAndExitTwo) {
         EXPECT_EQ(Lines(r.output), 1) << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
     }
+}
+
+TEST(RunnerOptions, EmptyDataDirNeverReachesThePlayersSaves) {
+    TempDir home;
+    const Result r = RunGuarded("env XDG_DATA_HOME=" + home.path.string() + " HOME=" +
+                                    home.path.string() + " " + kFixture,
+                                "--headless --frames 1 --scene " + kCounterScene + " --data-dir ''");
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_EQ(Lines(r.output), 1) << r.output;
+    EXPECT_TRUE(fs::is_empty(home.path)) << "the default data folder was used";
+}
+
+TEST(RunnerOptions, ScriptThatIsNoFileOrTooLargeIsOneLineAndExitTwo) {
+    TempDir dir;
+    fs::create_directories(dir.path / "folder");
+    const std::string fifo = (dir.path / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Only comment, so a reader that took it whole would still get through it quickly.
+    const std::string big = (dir.path / "big.txt").string();
+    std::ofstream(big) << std::string(16u << 20, '#') << "\n";
+    struct Case {
+        std::string file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {(dir.path / "folder").string(), "': not a regular file"},
+        {fifo, "': not a regular file"},
+        {big, "': larger than the 16 MB limit for data and script files"},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunGuarded(kQuova, "--headless --script " + c.file);
+        EXPECT_EQ(r.code, 2) << c.file << ": " << r.output;
+        EXPECT_EQ(Lines(r.output), 1) << r.output;
+        EXPECT_NE(r.output.find("cannot read '" + c.file + c.message), std::string::npos)
+            << r.output;
+    }
+}
+
+TEST(RunnerScene, SceneThatIsAFolderIsOneErrorLine) {
+    TempDir dir;
+    fs::create_directories(dir.path / "scene.json");
+    const std::string scene = (dir.path / "scene.json").string();
+    const Result r = RunGuarded(kFixture, "--headless --frames 1 --data-dir " + dir.path.string() +
+                                              " --scene " + scene);
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_EQ(Lines(r.output), 1) << r.output;
+    EXPECT_NE(r.output.find("cannot read '" + scene + "': not a regular file"), std::string::npos)
+        << r.output;
 }
 
 TEST(RunnerOptions, ParsesEveryOption) {
@@ -258,7 +335,26 @@ TEST(RunnerScript, ErrorsNameTheLine) {
         {"wait 1.5\n", "s.txt:1: 'wait' needs a whole, positive number of frames"},
         {"drag 0 0 10 10 0\n", "s.txt:1: 'drag' needs a whole, positive number of frames"},
         {"down x 3\n", "s.txt:1: 'down' needs numbers, not 'x'"},
+        {"down nan 3\n", "s.txt:1: 'down' needs numbers, not 'nan'"},
+        {"move 0 inf\n", "s.txt:1: 'move' needs numbers, not 'inf'"},
         {"key Space\n", "s.txt:1: unknown key 'Space'"},
+        // Beyond these a frame count overflows or the pointer leaves every screen.
+        {"wait 1e30\n", "s.txt:1: 'wait' needs a whole, positive number of frames, at most "
+                        "10000000, not '1e30'"},
+        {"wait 10000001\n", "s.txt:1: 'wait' needs a whole, positive number of frames"},
+        {"wait -1\n", "s.txt:1: 'wait' needs a whole, positive number of frames"},
+        {"wait-seconds 1e30\n",
+         "s.txt:1: 'wait-seconds' needs a number of seconds from 0 to 100000, not '1e30'"},
+        {"wait-seconds 100001\n", "s.txt:1: 'wait-seconds' needs a number of seconds"},
+        {"wait-seconds -0.5\n", "s.txt:1: 'wait-seconds' needs a number of seconds"},
+        {"drag 0 0 10 10 1e30\n", "s.txt:1: 'drag' needs a whole, positive number of frames, at "
+                                  "most 100000, not '1e30'"},
+        {"drag 0 0 10 10 100001\n", "s.txt:1: 'drag' needs a whole, positive number of frames"},
+        {"tap 1e30 0\n",
+         "s.txt:1: 'tap' needs coordinates from -1000000 to 1000000 pixels, not '1e30'"},
+        {"drag 0 0 0 -1000001 5\n", "s.txt:1: 'drag' needs coordinates from -1000000 to 1000000 "
+                                    "pixels, not '-1000001'"},
+        {"wait 1\nup 0 2e6\n", "s.txt:2: 'up' needs coordinates"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -269,6 +365,29 @@ TEST(RunnerScript, ErrorsNameTheLine) {
     auto ok = runner::ParseScript("wait 2 # two frames\ntap 1 2\nkey Return\nquit\n", "s", error);
     ASSERT_TRUE(ok) << error;
     EXPECT_EQ(ok->commands.size(), 4u);
+    // The bounds themselves are taken.
+    ok = runner::ParseScript("wait 10000000\nwait-seconds 100000\ndrag -1000000 0 1000000 0 "
+                             "100000\n",
+                             "s", error);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ(ok->commands.size(), 3u);
+    // A long word is cut short in the error line.
+    EXPECT_FALSE(runner::ParseScript("jump" + std::string(5000, 'p') + "\n", "s", error));
+    EXPECT_LT(error.size(), 100u) << error;
+}
+
+TEST(RunnerScript, NumbersOutOfRangeStopTheRunBeforeItStarts) {
+    TempDir dir;
+    // Taken as it was, the first never releases the pointer and the second waits no frame.
+    for (const char* text : {"wait 1\ndrag 0 0 10 10 1e30\n", "wait 1\nwait-seconds 1e30\n"}) {
+        const std::string script = dir.Write("s.txt", text);
+        const Result r = RunGuarded(kFixture, "--headless --scene " + kCounterScene +
+                                                  " --data-dir " + dir.path.string() +
+                                                  " --script " + script);
+        EXPECT_EQ(r.code, 2) << text << r.output;
+        EXPECT_EQ(Lines(r.output), 1) << r.output;
+        EXPECT_NE(r.output.find(script + ":2: '"), std::string::npos) << r.output;
+    }
 }
 
 TEST(RunnerScript, ErrorsAtRunTimeNameTheLineAndFail) {
