@@ -97,9 +97,18 @@ StoredSettings::StoredSettings(const std::string& path) : mPath(path), mWantsDis
     Close();
     mValues.clear();
     if (result == OpenResult::Damaged) {
-        if (!MoveAside(why)) return;
-        if (Open(why) == OpenResult::Ok) return;
+        std::string movedTo;
+        if (!MoveAside(why, movedTo)) return;
+        const std::string damaged =
+            "settings file " + mPath + " is damaged (" + why + "); moved it to " + movedTo;
+        if (Open(why) == OpenResult::Ok) {
+            Log::Error(damaged + " and started with empty settings");
+            return;
+        }
         Close();
+        Log::Error(damaged + ", but cannot use a fresh file there either (" + why +
+                   "); settings start empty and will not be saved this session");
+        return;
     }
     Log::Error("cannot use settings file " + mPath + " (" + why +
                "); settings start empty and will not be saved this session");
@@ -154,12 +163,7 @@ bool StoredSettings::Flush() {
             mPending.clear();
             return true;
         }
-        if (!mReportedNoDisk) {
-            Log::Error("settings not saved to " + mPath +
-                       ": the file could not be used since start; " + Changes(mPending.size()) +
-                       " kept in memory only");
-            mReportedNoDisk = true;
-        }
+        // The constructor's line already said that nothing is saved this session.
         return false;
     }
 
@@ -192,11 +196,20 @@ bool StoredSettings::Flush() {
         if (!sqlite3_get_autocommit(mDb)) {
             sqlite3_exec(mDb, "ROLLBACK", nullptr, nullptr, nullptr);
         }
-        Log::Error("settings not saved to " + mPath + " (" + error + "); nothing was written, " +
-                   Changes(mPending.size()) + " kept for the next flush");
+        // A full or read-only disk fails every flush alike: one line until something changes.
+        if (error != mFlushError) {
+            Log::Error("settings not saved to " + mPath + " (" + error +
+                       "); nothing was written, " + Changes(mPending.size()) +
+                       " kept for the next flush");
+            mFlushError = error;
+        }
         return false;
     }
     mPending.clear();
+    if (!mFlushError.empty()) {
+        Log::Info("settings are written again to " + mPath);
+        mFlushError.clear();
+    }
     return true;
 }
 
@@ -313,9 +326,9 @@ void StoredSettings::Close() {
     mDb = nullptr;
 }
 
-bool StoredSettings::MoveAside(const std::string& why) {
+bool StoredSettings::MoveAside(const std::string& why, std::string& target) {
     std::string base = mPath + ".corrupt-" + UtcStamp();
-    std::string target = base;
+    target = base;
     for (int n = 2; Exists(target); ++n) target = base + "-" + std::to_string(n);
 
     std::error_code ec;
@@ -329,8 +342,6 @@ bool StoredSettings::MoveAside(const std::string& why) {
     // A leftover journal belongs to the damaged file; beside a fresh file it would be discarded.
     std::string journal = mPath + "-journal";
     if (Exists(journal)) fs::rename(journal, target + "-journal", ec);
-    Log::Error("settings file " + mPath + " is damaged (" + why + "); moved it to " + target +
-               " and started with empty settings");
     return true;
 }
 

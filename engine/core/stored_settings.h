@@ -16,7 +16,11 @@
 // When no file can be used at all (the folder cannot be made, the file is locked or refused, the
 // damaged file cannot be moved), the store logs one error line, leaves any existing file alone and
 // works in memory only, starting empty. Its Flush() then returns false and keeps the changes
-// pending; only the first such flush logs a line.
+// pending, without further lines.
+//
+// A flush the disk refuses (read-only, full) logs one error line; later flushes failing the same
+// way log nothing more, a different failure logs its own line, and the first flush that succeeds
+// again logs one info line ("settings are written again to <path>").
 //
 // Not thread-safe: use one store from one thread.
 
@@ -71,15 +75,17 @@ private:
     OpenResult Open(std::string& why);
     OpenResult Load(std::string& why);
     void Close();
-    // Moves the damaged file aside with one error line; false when it could not be moved.
-    bool MoveAside(const std::string& why);
+    // Moves the damaged file aside to `target`; false, with one error line, when it could not
+    // be moved.
+    bool MoveAside(const std::string& why, std::string& target);
     void Set(const std::string& key, Value value);
 
     std::string mPath;
     sqlite3* mDb = nullptr;
     // Constructed with a path: a flush without a database is then a failure, not a no-op.
     bool mWantsDisk = false;
-    bool mReportedNoDisk = false;
+    // The failure the last flush logged, until a flush succeeds; empty when none.
+    std::string mFlushError;
     std::map<std::string, Value> mValues;
     // Keys changed since the last flush; nullopt marks a deletion.
     std::map<std::string, std::optional<Value>> mPending;

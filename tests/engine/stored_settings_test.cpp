@@ -458,8 +458,8 @@ TEST_F(StoredSettingsTest, ZeroByteFileIsAnEmptyStore) {
     EXPECT_EQ(mLog.ErrorCount(), 0) << mLog.Text();
 }
 
-// The store works in memory, its flushes fail with a single error line, and the file (or
-// whatever blocks it) is left exactly as it was.
+// The store works in memory, its flushes fail, the opening's error line is the only one, and
+// the file (or whatever blocks it) is left exactly as it was.
 void ExpectMemoryOnly(StoredSettings& s, const LogCapture& log) {
     EXPECT_EQ(log.ErrorCount(), 1) << log.Text();
     EXPECT_TRUE(log.Contains(s.Path())) << log.Text();
@@ -468,7 +468,80 @@ void ExpectMemoryOnly(StoredSettings& s, const LogCapture& log) {
     EXPECT_FALSE(s.Flush());
     EXPECT_FALSE(s.Flush());
     EXPECT_TRUE(s.HasPendingWrites());
-    EXPECT_EQ(log.ErrorCount(), 2) << log.Text();
+    EXPECT_EQ(log.ErrorCount(), 1) << log.Text();
+}
+
+int Count(const std::string& text, const std::string& needle) {
+    int n = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(StoredSettingsTest, RepeatedRefusalIsSaidOnceUntilItChangesOrRecovers) {
+    StoredSettings s(mPath);
+    s.SetInt("a", 1);
+    ASSERT_TRUE(s.Flush());
+    auto refuse = [this](const char* why) {
+        RawDb db(mPath);
+        db.Exec("DROP TRIGGER IF EXISTS refuse");
+        db.Exec(std::string("CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = "
+                            "'refused' BEGIN SELECT RAISE(ABORT, '") +
+                why + "'); END");
+    };
+    refuse("disk is full");
+    s.SetInt("refused", 1);
+    for (int i = 0; i < 4; ++i) {
+        s.SetInt("b", i);
+        EXPECT_FALSE(s.Flush());
+    }
+    EXPECT_EQ(mLog.ErrorCount(), 1) << mLog.Text();
+    EXPECT_TRUE(mLog.Contains("disk is full")) << mLog.Text();
+
+    refuse("disk is read-only");
+    EXPECT_FALSE(s.Flush());
+    EXPECT_FALSE(s.Flush());
+    EXPECT_EQ(mLog.ErrorCount(), 2) << mLog.Text();
+    EXPECT_TRUE(mLog.Contains("disk is read-only")) << mLog.Text();
+
+    RawDb(mPath).Exec("DROP TRIGGER refuse");
+    EXPECT_TRUE(s.Flush());
+    s.SetInt("c", 1);
+    EXPECT_TRUE(s.Flush());
+    EXPECT_EQ(Count(mLog.Text(), "settings are written again to " + mPath), 1) << mLog.Text();
+    EXPECT_EQ(mLog.ErrorCount(), 2) << mLog.Text();
+    EXPECT_EQ(StoredSettings(mPath).All(), (Values{{"a", int64_t(1)},
+                                                   {"b", int64_t(3)},
+                                                   {"c", int64_t(1)},
+                                                   {"refused", int64_t(1)}}));
+
+    // After a recovery the same refusal is news again.
+    refuse("disk is full");
+    s.SetInt("refused", 2);
+    EXPECT_FALSE(s.Flush());
+    EXPECT_EQ(mLog.ErrorCount(), 3) << mLog.Text();
+}
+
+TEST_F(StoredSettingsTest, ReadOnlyFolderIsSaidOnceAndKeepsWhatWasStored) {
+    // Root writes through a read-only folder.
+    if (geteuid() == 0) GTEST_SKIP() << "running as root";
+    const fs::path folder = fs::path(mPath).parent_path();
+    {
+        StoredSettings s(mPath);
+        s.SetInt("kept", 1);
+        ASSERT_TRUE(s.Flush());
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        for (int i = 0; i < 3; ++i) {
+            s.SetInt("later", i);
+            EXPECT_FALSE(s.Flush());
+        }
+        EXPECT_EQ(mLog.ErrorCount(), 1) << mLog.Text();
+        fs::permissions(folder, fs::perms::owner_all);
+        EXPECT_TRUE(s.Flush());
+        EXPECT_TRUE(mLog.Contains("settings are written again")) << mLog.Text();
+    }
+    EXPECT_EQ(StoredSettings(mPath).All(), (Values{{"kept", int64_t(1)}, {"later", int64_t(2)}}));
+    EXPECT_EQ(mLog.ErrorCount(), 1) << mLog.Text();
 }
 
 TEST_F(StoredSettingsTest, UnmakeableFolderFallsBackToMemory) {
