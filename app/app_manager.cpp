@@ -1,6 +1,7 @@
 #include "app/app_manager.h"
 
 #include "app/audio_manager.h"
+#include "app/confirm.h"
 #include "app/save_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -144,6 +145,25 @@ void AppManager::HideSetting() {
     SetActive(mSetting, false);
 }
 
+void AppManager::ShowConfirm(const std::string& title, const std::string& desc,
+                             std::function<void()> close) {
+    SceneObject* box = mConfirm.Get();
+    if (!box) return;
+    box->SetActive(true);
+    auto* confirm = box->GetComponent<Confirm>();
+    if (!confirm) return;
+    confirm->SetTitle(title);
+    confirm->SetDesc(desc);
+    confirm->SetCloseCallback(std::move(close));
+}
+
+void AppManager::HideConfirm() {
+    SceneObject* box = mConfirm.Get();
+    if (!box) return;
+    box->SetActive(false);
+    if (auto* confirm = box->GetComponent<Confirm>()) confirm->TriggerCloseCB();
+}
+
 void AppManager::JumpToGame(const QuovaApp::Game& game) {
     if (!instance) return;
     // A tile of a game that cannot open keeps the dashboard up.
@@ -192,6 +212,7 @@ void AppManager::Register() {
         .Method("JumpToDashboard", &AppManager::JumpToDashboard)
         .Method("ShowSetting", &AppManager::ShowSetting)
         .Method("HideSetting", &AppManager::HideSetting)
+        .Method("HideConfirm", &AppManager::HideConfirm)
         .Method("TryShowTVFirst", &AppManager::TryShowTVFirst)
         .Method("FreeUnusedAssets", &AppManager::FreeUnusedAssets);
 }

@@ -64,6 +64,12 @@ public:
     // focus table goes on and off the stack with the panel.
     void ShowSetting();
     void HideSetting();
+    // The message box with a title, a text that sizes it and an optional callback when it closes.
+    // No sound. Its focus table goes on and off the stack with it.
+    void ShowConfirm(const std::string& title, const std::string& desc,
+                     std::function<void()> close = nullptr);
+    // Hides the message box, then calls its callback (the box's Close button).
+    void HideConfirm();
     // A dashboard tile: loads the game and hides the dashboard.
     static void JumpToGame(const QuovaApp::Game& game);
 

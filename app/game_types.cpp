@@ -2,6 +2,7 @@
 
 #include "app/app_manager.h"
 #include "app/audio_manager.h"
+#include "app/confirm.h"
 #include "app/games_data.h"
 #include "app/save_manager.h"
 #include "app/setting.h"
@@ -21,6 +22,7 @@ void RegisterGameTypes() {
     App::AppManager::Register();
     App::SwitchBtn::Register();
     App::Setting::Register();
+    App::Confirm::Register();
     App::RegisterTVTypes();
     RegisterI18nTypes();
     RegisterCatalog(Catalog());
