@@ -9,16 +9,15 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/color_byte.h"
+#include "engine/render/draw_clip.h"
 #include "engine/render/render_device.h"
 
 namespace engine {
 namespace {
 
-Uint8 ToByte(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
 SDL_Color ToSDL(Color c, Color tint) {
-    return {ToByte(c.r * tint.r), ToByte(c.g * tint.g), ToByte(c.b * tint.b),
-            ToByte(c.a * tint.a)};
+    return ToSDLColor({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
 }
 
 // Where UV 0..1 falls in the texture: the sprite's region, with v turned to run downwards.

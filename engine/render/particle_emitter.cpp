@@ -8,6 +8,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/color_byte.h"
+#include "engine/render/draw_clip.h"
 #include "engine/render/render_device.h"
 
 namespace engine {
@@ -26,7 +28,7 @@ std::shared_ptr<ImageData> MakeSoftDot() {
             const float dy = (y + 0.5f) / (kSize * 0.5f) - 1.0f;
             const float t = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
             const float a = t * t * (3.0f - 2.0f * t);
-            row[x] = SDL_MapRGBA(s->format, 255, 255, 255, Uint8(a * 255.0f + 0.5f));
+            row[x] = SDL_MapRGBA(s->format, 255, 255, 255, ColorByte(a));
         }
     }
     return dot;
@@ -36,8 +38,6 @@ const std::shared_ptr<ImageData>& SoftDot() {
     static const std::shared_ptr<ImageData> dot = MakeSoftDot();
     return dot;
 }
-
-Uint8 ToByte(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 Color LerpColor(Color a, Color b, float t) {
     return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
@@ -213,7 +213,7 @@ void ParticleEmitter::DrawWorld(DrawContext& ctx) {
         const Vec3 s = cam.WorldToScreenPoint(world);
         if (!ortho && s.z < cam.nearClip) continue;
         const float half = 0.5f * size / (ortho ? orthoUnits : cam.UnitsPerPixel(s.z));
-        const SDL_Color col{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+        const SDL_Color col = ToSDLColor(c);
         SDL_Vertex* v = &mVertices[size_t(quads) * 4];
         v[0] = {{s.x - half, s.y - half}, col, {u0, v0}};
         v[1] = {{s.x + half, s.y - half}, col, {u1, v0}};
