@@ -89,10 +89,10 @@ SDL_Rect DrawBounds(SDL_Renderer* renderer) {
     return bounds;
 }
 
-SDL_FRect GuardBand(SDL_Renderer* renderer) {
+SDL_FRect GuardBand(SDL_Renderer* renderer, float margin) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
-    return {-kGuardBand, -kGuardBand, w + 2 * kGuardBand, h + 2 * kGuardBand};
+    return {-margin, -margin, w + 2 * margin, h + 2 * margin};
 }
 
 bool CutRect(SDL_FRect& r, const SDL_Rect& bounds) {

@@ -10,16 +10,19 @@
 
 namespace engine {
 
-// Geometry is clipped to the target grown by this many pixels on each side: far inside the range
-// where the rasteriser is exact, and small enough that a clipped rectangle SDL turns back into a
-// copy needs no buffer much larger than the screen.
+// Pictures larger than the target are clipped to the target grown by this many pixels on each
+// side: small enough that a clipped rectangle SDL turns back into a copy needs no buffer much
+// larger than the screen.
 constexpr float kGuardBand = 64.0f;
+// Meshes, which often reach somewhat past the screen, keep their own triangles within this
+// margin and are clipped beyond it: far inside the range where the rasteriser is exact.
+constexpr float kMeshGuardBand = 1024.0f;
 
 // The part of the output that drawing reaches: the output rectangle, cut by the clip rectangle
 // when one is set. Empty (w or h <= 0) when nothing can be drawn.
 SDL_Rect DrawBounds(SDL_Renderer* renderer);
-// The output grown by kGuardBand on each side.
-SDL_FRect GuardBand(SDL_Renderer* renderer);
+// The output grown by `margin` pixels on each side.
+SDL_FRect GuardBand(SDL_Renderer* renderer, float margin = kGuardBand);
 
 // Cuts `r` to `bounds`. False when nothing is left or `r` is not finite.
 bool CutRect(SDL_FRect& r, const SDL_Rect& bounds);
