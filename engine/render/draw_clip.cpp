@@ -34,12 +34,14 @@ int CutAxis(int src, int count, double dst, double length, double lo, double hi,
     }
     // Texels larger than the overshoot allowed: the partial first and last texels are drawn
     // alone, stretched over their visible part only (one texel looks the same at any size).
+    // Their edges fall on whole pixels, since SDL truncates each piece's position and size.
     if (end - first == 1) {
         out[0] = {src + first, 1, visLo, visHi - visLo};
         return 1;
     }
     int n = 0;
-    const double firstEnd = dst + (first + 1) * texel, lastStart = dst + (end - 1) * texel;
+    const double firstEnd = std::round(dst + (first + 1) * texel);
+    const double lastStart = std::round(dst + (end - 1) * texel);
     out[n++] = {src + first, 1, visLo, firstEnd - visLo};
     if (end - first > 2) out[n++] = {src + first + 1, end - first - 2, firstEnd, lastStart - firstEnd};
     out[n++] = {src + end - 1, 1, lastStart, visHi - lastStart};

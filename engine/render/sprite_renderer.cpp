@@ -60,9 +60,6 @@ void SpriteRenderer::DrawWorld(DrawContext& ctx) {
     const float w = std::hypot(s[1].x - s[0].x, s[1].y - s[0].y);
     const float h = std::hypot(s[3].x - s[0].x, s[3].y - s[0].y);
     if (w < 0.01f || h < 0.01f) return;
-    SDL_SetTextureColorMod(tex, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b));
-    SDL_SetTextureAlphaMod(tex, ColorByte(color.a));
-    const SDL_Rect src = sprite->Rect();
     const SDL_FRect band = GuardBand(renderer);
     if (x0 < band.x || y0 < band.y || x1 > band.x + band.w || y1 > band.y + band.h) {
         // Larger than the target: SDL would turn and scale the whole picture in buffers of its
@@ -70,6 +67,9 @@ void SpriteRenderer::DrawWorld(DrawContext& ctx) {
         DrawClipped(renderer, tex, s, band);
         return;
     }
+    SDL_SetTextureColorMod(tex, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b));
+    SDL_SetTextureAlphaMod(tex, ColorByte(color.a));
+    const SDL_Rect src = sprite->Rect();
     const float angle = std::atan2(s[1].y - s[0].y, s[1].x - s[0].x) * kRadToDeg;
     const float cx = (s[0].x + s[2].x) * 0.5f, cy = (s[0].y + s[2].y) * 0.5f;
     // A mirrored transform (negative scale) flips the picture instead of turning it inside out.
@@ -91,8 +91,13 @@ void SpriteRenderer::DrawClipped(SDL_Renderer* renderer, SDL_Texture* tex, const
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(vBottom, vTop);
     const SDL_FPoint uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+    // Geometry takes its tint from the vertices; the texture's own tint is left neutral so that
+    // no renderer applies it twice.
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    const SDL_Color tint = ToSDLColor(color);
     SDL_Vertex quad[4];
-    for (int i = 0; i < 4; ++i) quad[i] = {{s[i].x, s[i].y}, {255, 255, 255, 255}, uv[i]};
+    for (int i = 0; i < 4; ++i) quad[i] = {{s[i].x, s[i].y}, tint, uv[i]};
     SDL_Vertex poly[8];
     const int n = ClipPolygon(quad, 4, band, poly);
     if (n < 3) return;
