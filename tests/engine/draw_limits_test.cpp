@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -80,15 +81,16 @@ constexpr bool kSanitized = false;
         const rlimit r{limit, limit};
         setrlimit(RLIMIT_AS, &r);
     }
+    alarm(5);  // a fault that makes drawing crawl fails here rather than stalling the suite
     const std::string what = body();
     if (!what.empty()) std::fprintf(stderr, "%s\n", what.c_str());
     std::fflush(nullptr);
     std::_Exit(what.empty() ? 0 : 1);
 }
 
-// Runs `body` in a child process whose address space may grow by 768 MB only, so that a fault
-// which crashes or allocates buffers the size of the drawn element fails the test without
-// hurting the machine. The body returns what went wrong, or an empty string.
+// Runs `body` in a child process whose address space may grow by 768 MB only and which may run
+// five seconds, so that a fault which crashes, crawls or allocates buffers the size of the drawn
+// element fails the test without hurting the machine. The body returns what went wrong, or an empty string.
 void RunBounded(const std::function<std::string()>& body) {
     EXPECT_EXIT(RunLimited(body), ::testing::ExitedWithCode(0), "");
 }
