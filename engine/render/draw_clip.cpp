@@ -43,7 +43,8 @@ int CutAxis(int src, int count, double dst, double length, double lo, double hi,
     const double firstEnd = std::round(dst + (first + 1) * texel);
     const double lastStart = std::round(dst + (end - 1) * texel);
     out[n++] = {src + first, 1, visLo, firstEnd - visLo};
-    if (end - first > 2) out[n++] = {src + first + 1, end - first - 2, firstEnd, lastStart - firstEnd};
+    if (end - first > 2)
+        out[n++] = {src + first + 1, end - first - 2, firstEnd, lastStart - firstEnd};
     out[n++] = {src + end - 1, 1, lastStart, visHi - lastStart};
     return n;
 }
@@ -127,9 +128,9 @@ int CutCopy(const SDL_Rect& src, const SDL_FRect& dst, const SDL_Rect& bounds,
     int n = 0;
     for (int j = 0; j < ny; ++j) {
         for (int i = 0; i < nx; ++i) {
-            out[n++] = {{xs[i].src, ys[j].src, xs[i].count, ys[j].count},
-                        {float(xs[i].dst), float(ys[j].dst), float(xs[i].length),
-                         float(ys[j].length)}};
+            out[n++] = {
+                {xs[i].src, ys[j].src, xs[i].count, ys[j].count},
+                {float(xs[i].dst), float(ys[j].dst), float(xs[i].length), float(ys[j].length)}};
         }
     }
     return n;

@@ -242,8 +242,7 @@ void ParticleEmitter::DrawWorld(DrawContext& ctx) {
         ++quads;
     }
     if (quads == 0) return;
-    SDL_RenderGeometry(renderer, tex, mVertices.data(), quads * 4, mIndices.data(),
-                       quads * 6);
+    SDL_RenderGeometry(renderer, tex, mVertices.data(), quads * 4, mIndices.data(), quads * 6);
 }
 
 void ParticleEmitter::Dump(nlohmann::json& out) const {

@@ -36,9 +36,9 @@ std::shared_ptr<ImageData> ImageData::Decode(const std::string& bytes, std::stri
 
 std::shared_ptr<ImageData> ImageData::Solid(int width, int height, Color c) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(s, nullptr,
-                 SDL_MapRGBA(s->format, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b),
-                             ColorByte(c.a)));
+    SDL_FillRect(
+        s, nullptr,
+        SDL_MapRGBA(s->format, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)));
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
     return std::make_shared<ImageData>(s);
 }

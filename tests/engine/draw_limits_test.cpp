@@ -90,7 +90,8 @@ constexpr bool kSanitized = false;
 
 // Runs `body` in a child process whose address space may grow by 768 MB only and which may run
 // five seconds, so that a fault which crashes, crawls or allocates buffers the size of the drawn
-// element fails the test without hurting the machine. The body returns what went wrong, or an empty string.
+// element fails the test without hurting the machine. The body returns what went wrong, or an empty
+// string.
 void RunBounded(const std::function<std::string()>& body) {
     EXPECT_EXIT(RunLimited(body), ::testing::ExitedWithCode(0), "");
 }
@@ -123,8 +124,8 @@ TEST(DrawLimits, ColourChannelsBecomeClampedBytes) {
     const struct {
         float in;
         Uint8 out;
-    } cases[] = {{0, 0}, {1, 255}, {0.5f, 128}, {-1, 0}, {2, 255}, {1e30f, 255}, {-kInf, 0},
-                 {kInf, 255}, {kNaN, 0}};
+    } cases[] = {{0, 0},       {1, 255},   {0.5f, 128}, {-1, 0},  {2, 255},
+                 {1e30f, 255}, {-kInf, 0}, {kInf, 255}, {kNaN, 0}};
     for (const auto& c : cases) EXPECT_EQ(int(engine::ColorByte(c.in)), int(c.out)) << c.in;
 }
 
@@ -213,11 +214,12 @@ struct UICase {
     const char* json;  // the canvas; "/Canvas/Big" gets `sprite` when it is set
     bool sprite;
     bool sliced;
-    Color fill;        // the colour expected at the screen's centre and corners
+    Color fill;  // the colour expected at the screen's centre and corners
 };
 
 const UICase kUICases[] = {
-    {"masked image anchored at 1e9", R"({
+    {"masked image anchored at 1e9",
+     R"({
       "name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [750, 1334]}],
       "children": [
         {"name": "View", "components": [{"type": "RectTransform", "size": [300, 200]},
@@ -234,25 +236,36 @@ const UICase kUICases[] = {
         {"name": "Backdrop", "components": [
            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
            {"type": "Image", "color": [0, 0, 1, 0.999]}]}]})",
-     true, false, {0, 0, 1, 1}},
-    {"image 30000 units wide", R"({
+     true,
+     false,
+     {0, 0, 1, 1}},
+    {"image 30000 units wide",
+     R"({
       "name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [750, 1334]}],
       "children": [{"name": "Big", "components": [
         {"type": "RectTransform", "size": [30000, 30000]}, {"type": "Image"}]}]})",
-     true, false, {0, 1, 0, 1}},
-    {"sliced image 30000 units wide", R"({
+     true,
+     false,
+     {0, 1, 0, 1}},
+    {"sliced image 30000 units wide",
+     R"({
       "name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [750, 1334]}],
       "children": [{"name": "Big", "components": [
         {"type": "RectTransform", "size": [30000, 30000]}, {"type": "Image"}]}]})",
-     true, true, {0, 1, 0, 1}},
-    {"plain rectangle 1e30 wide, masked", R"({
+     true,
+     true,
+     {0, 1, 0, 1}},
+    {"plain rectangle 1e30 wide, masked",
+     R"({
       "name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [750, 1334]}],
       "children": [{"name": "View", "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]}, {"type": "RectMask"}],
         "children": [{"name": "Big", "components": [
           {"type": "RectTransform", "size": [1e30, 1e30]},
           {"type": "Image", "color": [1, 1, 0, 1]}]}]}]})",
-     false, false, {1, 1, 0, 1}},
+     false,
+     false,
+     {1, 1, 0, 1}},
 };
 
 TEST(DrawLimits, FarOffAndHugeCanvasImagesDrawOnlyWhatShows) {
@@ -303,7 +316,7 @@ TEST(DrawLimits, ImagesAtPositionsThatAreNotNumbersAreSkipped) {
             "children": [{"name": "Inner", "components": [
               {"type": "RectTransform", "size": [100, 100]},
               {"type": "Image", "color": [1, 0, 0, 1]}]}]}]})"),
-                                             "ui.json");
+                                            "ui.json");
         SceneObject* root = t ? engine::Instantiate(engine, *t, nullptr) : nullptr;
         if (!root) return "the canvas did not load";
         SceneObject* odd = root->FindChild("Odd");
@@ -340,8 +353,7 @@ struct WorldScene {
         const int xs[] = {0, 100, 199}, ys[] = {0, 200, 399};
         for (int x : xs)
             for (int y : ys)
-                if (std::string w = ExpectPixel(engine, x, y, want, "filled"); !w.empty())
-                    return w;
+                if (std::string w = ExpectPixel(engine, x, y, want, "filled"); !w.empty()) return w;
         return "";
     }
     engine::Engine engine{engine::EngineConfig{.screenWidth = 200, .screenHeight = 400}};
@@ -389,9 +401,14 @@ TEST(DrawLimits, HugeAndFarOffMeshesAndParticlesDrawOnlyWhatShows) {
         engine::RegisterMeshTypes();
         // A diamond 1e6 units across over the screen, and a triangle far away.
         auto mesh = std::make_shared<engine::Mesh>();
-        mesh->SetVertices(std::vector<Vec3>{
-            {0, -1e6f, 0}, {1e6f, 0, 0}, {0, 1e6f, 0}, {-1e6f, 0, 0}, {1e9f, 1e9f, 0},
-            {2e9f, 1e9f, 0}, {1e9f, 3e9f, 0}, {kNaN, 0, 0}});
+        mesh->SetVertices(std::vector<Vec3>{{0, -1e6f, 0},
+                                            {1e6f, 0, 0},
+                                            {0, 1e6f, 0},
+                                            {-1e6f, 0, 0},
+                                            {1e9f, 1e9f, 0},
+                                            {2e9f, 1e9f, 0},
+                                            {1e9f, 3e9f, 0},
+                                            {kNaN, 0, 0}});
         mesh->SetUVs(std::vector<engine::Vec2>{
             {0.5f, 0}, {1, 0.5f}, {0.5f, 1}, {0, 0.5f}, {0, 0}, {1, 0}, {0, 1}, {0, 0}});
         mesh->SetTriangles(std::vector<int>{0, 1, 2, 0, 2, 3, 4, 5, 6, 7, 0, 1});
