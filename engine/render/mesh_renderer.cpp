@@ -9,16 +9,15 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/color_byte.h"
+#include "engine/render/draw_clip.h"
 #include "engine/render/render_device.h"
 
 namespace engine {
 namespace {
 
-Uint8 ToByte(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
 SDL_Color ToSDL(Color c, Color tint) {
-    return {ToByte(c.r * tint.r), ToByte(c.g * tint.g), ToByte(c.b * tint.b),
-            ToByte(c.a * tint.a)};
+    return ToSDLColor({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
 }
 
 // Where UV 0..1 falls in the texture: the sprite's region, with v turned to run downwards.
@@ -162,6 +161,8 @@ void MeshRenderer::DrawWorld(DrawContext& ctx) {
     // pixels shared edges land exactly. Other renderers only need the noise removed.
     const float grid = software ? 1.0f : 64.0f;
     bool behind = false;
+    const SDL_FRect band = GuardBand(ctx.device.Renderer(), kMeshGuardBand);
+    bool farOff = false;  // some vertex is outside the band, or not a number
     auto put = [&](size_t k, Vec3 local, Color c, Vec2 uv) {
         const Vec3 s = cam.WorldToScreenPoint(o.TransformPoint(local));
         if (perspective) {
@@ -170,6 +171,7 @@ void MeshRenderer::DrawWorld(DrawContext& ctx) {
         }
         mVertices[k] = {{std::round(s.x * grid) / grid, std::round(s.y * grid) / grid},
                         ToSDL(c, tint), region.Map(uv)};
+        farOff = farOff || !VerticesInside(&mVertices[k], 1, band);
     };
 
     const size_t count = mSplit ? mPieces.size() : verts.size();
@@ -195,8 +197,9 @@ void MeshRenderer::DrawWorld(DrawContext& ctx) {
 
     const std::vector<int>* indices = mSplit ? &mPieceIndices : &mValidTriangles;
     const bool guardCopies = software && tex;
-    if (behind || guardCopies) {
+    if (behind || guardCopies || farOff) {
         const std::vector<int>& all = *indices;
+        const SDL_Rect bounds = DrawBounds(ctx.device.Renderer());
         mVisible.clear();
         for (size_t t = 0; t + 2 < all.size(); t += 3) {
             const int a = all[t], b = all[t + 1], c = all[t + 2];
@@ -204,6 +207,14 @@ void MeshRenderer::DrawWorld(DrawContext& ctx) {
             if (behind && (mDepth[size_t(a)] < cam.nearClip || mDepth[size_t(b)] < cam.nearClip ||
                            mDepth[size_t(c)] < cam.nearClip))
                 continue;
+            if (farOff) {
+                const SDL_Vertex tri[3] = {mVertices[size_t(a)], mVertices[size_t(b)],
+                                           mVertices[size_t(c)]};
+                if (!VerticesInside(tri, 3, band)) {
+                    AppendClipped(tri, bounds, band);
+                    continue;
+                }
+            }
             mVisible.insert(mVisible.end(), {a, b, c});
             if (guardCopies &&
                 CopyWouldMisdraw(mVertices[size_t(a)], mVertices[size_t(b)], mVertices[size_t(c)]))
@@ -216,6 +227,27 @@ void MeshRenderer::DrawWorld(DrawContext& ctx) {
     mLastIndices = indices->size();
     SDL_RenderGeometry(ctx.device.Renderer(), tex, mVertices.data(), int(mVertices.size()),
                        indices->data(), int(indices->size()));
+}
+
+void MeshRenderer::AppendClipped(const SDL_Vertex tri[3], const SDL_Rect& bounds,
+                                 const SDL_FRect& band) {
+    float x0 = tri[0].position.x, x1 = x0, y0 = tri[0].position.y, y1 = y0;
+    for (int i = 1; i < 3; ++i) {
+        x0 = std::min(x0, tri[i].position.x), x1 = std::max(x1, tri[i].position.x);
+        y0 = std::min(y0, tri[i].position.y), y1 = std::max(y1, tri[i].position.y);
+    }
+    // Wholly outside the target (or not a number, which fails every comparison): dropped.
+    if (!(x1 > float(bounds.x) && x0 < float(bounds.x + bounds.w) && y1 > float(bounds.y) &&
+          y0 < float(bounds.y + bounds.h)))
+        return;
+    SDL_Vertex poly[7];
+    const int n = ClipPolygon(tri, 3, band, poly);
+    if (n < 3) return;
+    const int first = int(mVertices.size());
+    mVertices.insert(mVertices.end(), poly, poly + n);
+    // A fan; a degenerate triangle after each keeps SDL from pairing two of them into a copy.
+    for (int i = 1; i + 1 < n; ++i)
+        mVisible.insert(mVisible.end(), {first, first + i, first + i + 1, first, first, first});
 }
 
 void MeshRenderer::Dump(nlohmann::json& out) const {

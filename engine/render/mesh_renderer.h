@@ -51,6 +51,9 @@ private:
     };
     void RefreshLayout(bool textured);
     void WarnOnce(const char* what, int count);
+    // Appends the part of a screen triangle reaching far outside the target that lies inside
+    // `band` to mVertices and mVisible; nothing when it misses `bounds` or is not finite.
+    void AppendClipped(const SDL_Vertex tri[3], const SDL_Rect& bounds, const SDL_FRect& band);
 
     LayoutKey mKey;
     bool mHaveLayout = false;
@@ -62,7 +65,7 @@ private:
     std::vector<int> mPieceIndices;
     std::vector<SDL_Vertex> mVertices;   // this frame's screen vertices
     std::vector<float> mDepth;           // per screen vertex, for perspective cameras
-    std::vector<int> mVisible;           // indices left after near-plane culling
+    std::vector<int> mVisible;           // indices left after culling and clipping
     uint64_t mWarnedVersion = 0;
     uint64_t mLayoutBuilds = 0;
     size_t mLastVertices = 0;

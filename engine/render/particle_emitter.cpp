@@ -8,6 +8,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/color_byte.h"
+#include "engine/render/draw_clip.h"
 #include "engine/render/render_device.h"
 
 namespace engine {
@@ -26,7 +28,7 @@ std::shared_ptr<ImageData> MakeSoftDot() {
             const float dy = (y + 0.5f) / (kSize * 0.5f) - 1.0f;
             const float t = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
             const float a = t * t * (3.0f - 2.0f * t);
-            row[x] = SDL_MapRGBA(s->format, 255, 255, 255, Uint8(a * 255.0f + 0.5f));
+            row[x] = SDL_MapRGBA(s->format, 255, 255, 255, ColorByte(a));
         }
     }
     return dot;
@@ -36,8 +38,6 @@ const std::shared_ptr<ImageData>& SoftDot() {
     static const std::shared_ptr<ImageData> dot = MakeSoftDot();
     return dot;
 }
-
-Uint8 ToByte(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 Color LerpColor(Color a, Color b, float t) {
     return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
@@ -202,6 +202,9 @@ void ParticleEmitter::DrawWorld(DrawContext& ctx) {
     const bool ortho = cam.orthographic;
     const float orthoUnits = ortho ? cam.UnitsPerPixel() : 0.0f;
     const SceneObject& o = Owner();
+    SDL_Renderer* renderer = ctx.device.Renderer();
+    const SDL_Rect bounds = DrawBounds(renderer);
+    const SDL_FRect band = GuardBand(renderer);
     int quads = 0;
     for (int i = 0; i < mAlive; ++i) {
         const Particle& p = mParticles[size_t(i)];
@@ -213,17 +216,33 @@ void ParticleEmitter::DrawWorld(DrawContext& ctx) {
         const Vec3 s = cam.WorldToScreenPoint(world);
         if (!ortho && s.z < cam.nearClip) continue;
         const float half = 0.5f * size / (ortho ? orthoUnits : cam.UnitsPerPixel(s.z));
-        const SDL_Color col{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+        float x0 = s.x - half, x1 = s.x + half, y0 = s.y - half, y1 = s.y + half;
+        // Not a number, or wholly outside the target: nothing to draw.
+        if (!(x1 > float(bounds.x) && x0 < float(bounds.x + bounds.w) && y1 > float(bounds.y) &&
+              y0 < float(bounds.y + bounds.h)) ||
+            !std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
+            continue;
+        // A quad far larger than the target is cut to a band around it (SDL copies upright quads
+        // through a buffer of their size), its texture coordinates cut in proportion.
+        float qu0 = u0, qu1 = u1, qv0 = v0, qv1 = v1;
+        auto cut = [](float& lo, float& hi, float& tlo, float& thi, float min, float max) {
+            const double a = lo, b = hi, ta = tlo, tb = thi;
+            auto at = [&](double x) { return float(ta + (tb - ta) * ((x - a) / (b - a))); };
+            if (a < min) lo = min, tlo = at(min);
+            if (b > max) hi = max, thi = at(max);
+        };
+        cut(x0, x1, qu0, qu1, band.x, band.x + band.w);
+        cut(y0, y1, qv0, qv1, band.y, band.y + band.h);
+        const SDL_Color col = ToSDLColor(c);
         SDL_Vertex* v = &mVertices[size_t(quads) * 4];
-        v[0] = {{s.x - half, s.y - half}, col, {u0, v0}};
-        v[1] = {{s.x + half, s.y - half}, col, {u1, v0}};
-        v[2] = {{s.x + half, s.y + half}, col, {u1, v1}};
-        v[3] = {{s.x - half, s.y + half}, col, {u0, v1}};
+        v[0] = {{x0, y0}, col, {qu0, qv0}};
+        v[1] = {{x1, y0}, col, {qu1, qv0}};
+        v[2] = {{x1, y1}, col, {qu1, qv1}};
+        v[3] = {{x0, y1}, col, {qu0, qv1}};
         ++quads;
     }
     if (quads == 0) return;
-    SDL_RenderGeometry(ctx.device.Renderer(), tex, mVertices.data(), quads * 4, mIndices.data(),
-                       quads * 6);
+    SDL_RenderGeometry(renderer, tex, mVertices.data(), quads * 4, mIndices.data(), quads * 6);
 }
 
 void ParticleEmitter::Dump(nlohmann::json& out) const {

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include "engine/core/log.h"
+#include "engine/render/color_byte.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
@@ -106,7 +107,7 @@ void RenderDevice::PruneTextures() {
 }
 
 void RenderDevice::BeginFrame(Color c) {
-    SDL_SetRenderDrawColor(mRenderer, Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255), 255);
+    SDL_SetRenderDrawColor(mRenderer, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), 255);
     SDL_RenderClear(mRenderer);
 }
 

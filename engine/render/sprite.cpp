@@ -5,6 +5,8 @@
 #include <atomic>
 #include <nlohmann/json.hpp>
 
+#include "engine/render/color_byte.h"
+
 namespace engine {
 namespace {
 std::atomic<uint64_t> gNextImageId{1};
@@ -34,9 +36,9 @@ std::shared_ptr<ImageData> ImageData::Decode(const std::string& bytes, std::stri
 
 std::shared_ptr<ImageData> ImageData::Solid(int width, int height, Color c) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(s, nullptr,
-                 SDL_MapRGBA(s->format, Uint8(c.r * 255 + 0.5f), Uint8(c.g * 255 + 0.5f),
-                             Uint8(c.b * 255 + 0.5f), Uint8(c.a * 255 + 0.5f)));
+    SDL_FillRect(
+        s, nullptr,
+        SDL_MapRGBA(s->format, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)));
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
     return std::make_shared<ImageData>(s);
 }

@@ -2,6 +2,8 @@
 // Draws a sprite at its object's transform: size from the sprite's pixels per unit times the
 // object's scale, centred on the sprite's pivot, tinted by `color`.
 
+#include <SDL_render.h>
+
 #include <memory>
 
 #include "engine/core/math.h"
@@ -42,6 +44,9 @@ public:
 private:
     // The four corners in world space: bottom left, bottom right, top right, top left.
     void Corners(Vec3 out[4]) const;
+    // Draws the part of the sprite with screen corners `s` that lies inside `band`.
+    void DrawClipped(SDL_Renderer* renderer, SDL_Texture* tex, const Vec3 s[4],
+                     const SDL_FRect& band) const;
 };
 
 }  // namespace engine

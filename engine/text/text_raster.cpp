@@ -8,15 +8,12 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/render/color_byte.h"
 #include "engine/text/line_break.h"
 #include "engine/text/text_layout.h"
 
 namespace engine::text {
 namespace {
-
-Uint8 Channel(float v) {
-    return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
 
 // Straight-alpha "over" of `src` onto `dst` at (x, y), clipped to `dst`. Both are ARGB8888.
 void Composite(const SDL_Surface* src, SDL_Surface* dst, int x, int y) {
@@ -98,8 +95,7 @@ SurfacePtr Rasterize(const TextLayout& layout, HAlign align) {
                     text.resize(bytes);
                 }
             }
-            const SDL_Color color{Channel(run.color.r), Channel(run.color.g), Channel(run.color.b),
-                                  Channel(run.color.a)};
+            const SDL_Color color = ToSDLColor(run.color);
             SurfacePtr glyphs(TTF_RenderUTF8_Blended(run.font, text.c_str(), color));
             if (!glyphs) continue;  // a run of spaces has nothing to draw
             if (glyphs->format->format != SDL_PIXELFORMAT_ARGB8888) {

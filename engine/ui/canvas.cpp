@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/render/draw_clip.h"
 #include "engine/render/render_device.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_mask.h"
@@ -53,12 +54,6 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
     return r;
 }
 
-SDL_Rect ToPixels(const SDL_FRect& r) {
-    const int x0 = int(std::floor(r.x)), y0 = int(std::floor(r.y));
-    const int x1 = int(std::ceil(r.x + r.w)), y1 = int(std::ceil(r.y + r.h));
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 }  // namespace
 
 void Canvas::DrawOverlay(RenderDevice& device) {
@@ -73,12 +68,14 @@ void Canvas::DrawOverlay(RenderDevice& device) {
     struct Walker {
         UISystem& ui;
         Canvas& canvas;
+        SDL_Rect screen;
         void Walk(SceneObject& o, const UIFrame& frame, UIDrawContext ctx) {
             for (size_t i = 0; i < o.ComponentCount(); ++i) {
                 Component* c = o.ComponentAt(i);
                 if (!c->IsAlive() || !c->IsBehaviour()) continue;
                 if (auto* mask = dynamic_cast<RectMask*>(c); mask && mask->IsEnabled()) {
-                    const SDL_Rect area = ToPixels(ctx.ToScreen(frame.OnCanvas()));
+                    // Within the screen: a mask far away (or not finite) clips to nothing.
+                    const SDL_Rect area = PixelsWithin(ctx.ToScreen(frame.OnCanvas()), screen);
                     ctx.clip = ctx.clipped ? Intersect(ctx.clip, area) : area;
                     ctx.clipped = true;
                 }
@@ -102,7 +99,9 @@ void Canvas::DrawOverlay(RenderDevice& device) {
             }
         }
     };
-    Walker{ui, *this}.Walk(Owner(), root, ctx);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(device.Renderer(), &w, &h);
+    Walker{ui, *this, {0, 0, w, h}}.Walk(Owner(), root, ctx);
     SDL_RenderSetClipRect(device.Renderer(), nullptr);
 }
 

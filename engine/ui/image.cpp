@@ -3,15 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/reflection.h"
+#include "engine/render/color_byte.h"
+#include "engine/render/draw_clip.h"
 #include "engine/render/render_device.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {
-namespace {
-
-Uint8 Byte(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
-}  // namespace
 
 void Image::DrawUI(UIDrawContext& ctx, const UIFrame& frame) {
     const Color c{color.r * mStateTint.r * ctx.tint.r, color.g * mStateTint.g * ctx.tint.g,
@@ -21,14 +18,16 @@ void Image::DrawUI(UIDrawContext& ctx, const UIFrame& frame) {
     if (dst.w <= 0 || dst.h <= 0) return;
     SDL_Renderer* r = ctx.device.Renderer();
     if (!sprite) {
-        SDL_SetRenderDrawColor(r, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+        // Cut to what shows: SDL turns the rectangle into ints without a range check.
+        if (!CutRect(dst, DrawBounds(r))) return;
+        SDL_SetRenderDrawColor(r, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a));
         SDL_RenderFillRectF(r, &dst);
         return;
     }
     SDL_Texture* tex = ctx.device.TextureFor(sprite->ImagePtr());
     if (!tex) return;
-    SDL_SetTextureColorMod(tex, Byte(c.r), Byte(c.g), Byte(c.b));
-    SDL_SetTextureAlphaMod(tex, Byte(c.a));
+    SDL_SetTextureColorMod(tex, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b));
+    SDL_SetTextureAlphaMod(tex, ColorByte(c.a));
     const SDL_Rect src = sprite->Rect();
     const SpriteBorder& b = sprite->Border();
     if (type == Type::Simple || !b.Any()) {
@@ -44,7 +43,7 @@ void Image::DrawUI(UIDrawContext& ctx, const UIFrame& frame) {
                 dst.h = h;
             }
         }
-        SDL_RenderCopyF(r, tex, &src, &dst);
+        DrawCutCopy(r, tex, src, dst);
         return;
     }
     // Nine-slice: borders are image pixels; at 100 pixels per unit one pixel is one canvas unit.
@@ -63,8 +62,12 @@ void Image::DrawUI(UIDrawContext& ctx, const UIFrame& frame) {
         t *= k;
         bm *= k;
     }
-    const int sx[4] = {src.x, src.x + int(b.left), src.x + src.w - int(b.right), src.x + src.w};
-    const int sy[4] = {src.y, src.y + int(b.top), src.y + src.h - int(b.bottom), src.y + src.h};
+    // Borders come from files: bounded by the picture before they become ints.
+    auto texels = [](float v, int size) { return v > 0 ? int(std::min(v, float(size))) : 0; };
+    const int sx[4] = {src.x, src.x + texels(b.left, src.w), src.x + src.w - texels(b.right, src.w),
+                       src.x + src.w};
+    const int sy[4] = {src.y, src.y + texels(b.top, src.h), src.y + src.h - texels(b.bottom, src.h),
+                       src.y + src.h};
     const float dx[4] = {dst.x, dst.x + l, dst.x + dst.w - rt, dst.x + dst.w};
     const float dy[4] = {dst.y, dst.y + t, dst.y + dst.h - bm, dst.y + dst.h};
     for (int row = 0; row < 3; ++row) {
@@ -72,7 +75,7 @@ void Image::DrawUI(UIDrawContext& ctx, const UIFrame& frame) {
             const SDL_Rect sr{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
             const SDL_FRect dr{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
             if (sr.w <= 0 || sr.h <= 0 || dr.w <= 0 || dr.h <= 0) continue;
-            SDL_RenderCopyF(r, tex, &sr, &dr);
+            DrawCutCopy(r, tex, sr, dr);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
+#include "engine/render/draw_clip.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
 #include "engine/text/text_engine.h"
@@ -88,7 +89,7 @@ void Text::DrawUI(UIDrawContext& ctx, const UIFrame& frame) {
     const SDL_FRect top = ctx.ToScreen(box);
     const SDL_FRect dst{top.x + r.offset.x * ctx.scale, top.y + r.offset.y * ctx.scale,
                         r.width * ctx.scale, r.height * ctx.scale};
-    SDL_RenderCopyF(ctx.device.Renderer(), tex, nullptr, &dst);
+    DrawCutCopy(ctx.device.Renderer(), tex, {0, 0, r.surface->w, r.surface->h}, dst);
 }
 
 void Text::OnDisable() {

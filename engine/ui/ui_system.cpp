@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/render/draw_clip.h"
 #include "engine/render/render_device.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -171,7 +172,7 @@ void UISystem::DrawOverlay(RenderDevice& device) {
         SDL_Texture* tex = device.TextureForSurface(0xFFFF0000ull + i, r.surface, r.version);
         if (!tex) continue;
         const SDL_FRect dst{l.topLeft.x + r.offset.x, l.topLeft.y + r.offset.y, r.width, r.height};
-        SDL_RenderCopyF(device.Renderer(), tex, nullptr, &dst);
+        DrawCutCopy(device.Renderer(), tex, {0, 0, r.surface->w, r.surface->h}, dst);
     }
     mLabelCount = 0;
 }
