@@ -183,7 +183,9 @@ struct FieldCodec<Ref<T>> {
             out = o;
         } else {
             T* c = o->GetComponent<T>();
-            if (!c) throw LoadError("object '" + o->Name() + "' has no component of the field's type");
+            if (!c)
+                throw LoadError("object " + Quoted(o->Name()) +
+                                " has no component of the field's type");
             out = c;
         }
     }

@@ -43,9 +43,9 @@ TEST(Quoted, EscapesControlCharactersAndCutsWholeCharacters) {
         {"答案题", 2, "'答案...'"},  // never cuts inside a character
         {"abc", 3, "'abc'"},         // exactly the limit: nothing cut
         {"abcd", 3, "'abc...'"},
-        {"\n\n\n\n", 2, "'\\n\\n...'"},  // an escape counts as one character
-        {"\xff\xfe ok", 60, "'\\xFF\\xFE ok'"},              // not UTF-8
-        {"cut \xe7\xad", 60, "'cut \\xE7\\xAD'"},            // a character cut short
+        {"\n\n\n\n", 2, "'\\n\\n...'"},            // an escape counts as one character
+        {"\xff\xfe ok", 60, "'\\xFF\\xFE ok'"},    // not UTF-8
+        {"cut \xe7\xad", 60, "'cut \\xE7\\xAD'"},  // a character cut short
         {"\xc0\xaf \xed\xa0\x80", 60, "'\\xC0\\xAF \\xED\\xA0\\x80'"},  // overlong, surrogate
         {"\xc2\x85 \xe2\x80\xa8", 60, "'\\u0085 \\u2028'"},  // C1 control, line separator
         {"𝄞é", 60, "'𝄞é'"},
@@ -115,8 +115,8 @@ TEST_F(BadFilesTest, NumbersOutOfRangeAndUnquotedTextAreRefusedWithTheJsonPath) 
         return R"({"name": "G", "components": [{"type": "ParticleEmitter", )" + fields + "}]}";
     };
     const auto canvas = [](const std::string& size) {
-        return R"({"name": "G", "components": [{"type": "Canvas", "referenceResolution": )" +
-               size + "}]}";
+        return R"({"name": "G", "components": [{"type": "Canvas", "referenceResolution": )" + size +
+               "}]}";
     };
     const Case cases[] = {
         {holder(R"("mInt": 1e30)"), "bad.json: /components/0/mInt: " + intRange + "'1e+30'"},
@@ -131,8 +131,9 @@ TEST_F(BadFilesTest, NumbersOutOfRangeAndUnquotedTextAreRefusedWithTheJsonPath) 
         {R"({"name": "G", "position": [0, -1e39]})", "/position: number out of range: '-1e+39'"},
         {R"({"name": "G", "rotation": 1e300})", "/rotation: number out of range"},
         {R"({"name": "G", "scale": 1e300})", "/scale: number out of range"},
-        {canvas("[0, 1334]"), "/components/0/referenceResolution: a reference resolution is "
-                              "[width, height], both above 0, not [0.0,1334.0]"},
+        {canvas("[0, 1334]"),
+         "/components/0/referenceResolution: a reference resolution is "
+         "[width, height], both above 0, not [0.0,1334.0]"},
         {canvas("[750, -1]"), "/components/0/referenceResolution: a reference resolution is"},
         {R"({"name": "G", "components": [{"type": "Test.No\nType\u0000"}]})",
          "/components/0/type: unknown component type 'Test.No\\nType\\x00'"},
@@ -159,7 +160,8 @@ TEST_F(BadFilesTest, NumbersOutOfRangeAndUnquotedTextAreRefusedWithTheJsonPath) 
 TEST_F(BadFilesTest, WholeNumbersWrittenAsDecimalsAndRangeEndsStillLoad) {
     engine::LogCapture log;
     ASSERT_TRUE(InstantiateText(R"({"name": "G", "layer": 31.0, "position": [3.4e38, 0],
-        "components": [{"type": "Test.FieldHolder", "mInt": -2147483648, "mList": [7.0, 2147483647]},
+        "components": [{"type": "Test.FieldHolder", "mInt": -2147483648,
+                        "mList": [7.0, 2147483647]},
                        {"type": "Canvas", "referenceResolution": [0.5, 1334]}]})"))
         << log.Text();
     SceneObject* g = engine.GetScene().Find("/G(Clone)");
@@ -284,7 +286,8 @@ std::string RunGuarded(const std::function<std::string()>& body) {
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (WIFSIGNALED(status)) out += "[the loader died of signal " + std::to_string(WTERMSIG(status)) + "]";
+    if (WIFSIGNALED(status))
+        out += "[the loader died of signal " + std::to_string(WTERMSIG(status)) + "]";
     return out;
 }
 
@@ -313,7 +316,8 @@ TEST_F(BadFilesTest, DeepNestingIsCappedBeforeTheLoaderRecurses) {
     const std::string deep = NestedObjects(50000);
     const std::string fromFile = RunGuarded([&] {
         engine::LogCapture log;
-        const bool loaded = engine::LoadSceneFile(engine, Scene("Deep.json", "{\"objects\": [" + deep + "]}"));
+        const bool loaded =
+            engine::LoadSceneFile(engine, Scene("Deep.json", "{\"objects\": [" + deep + "]}"));
         return std::string(loaded ? "[loaded]" : "") + log.Text();
     });
     EXPECT_NE(fromFile.find("Deep.json: JSON nested deeper than 1000 levels at byte "),
