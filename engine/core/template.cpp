@@ -1,5 +1,6 @@
 #include "engine/core/template.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -23,15 +24,19 @@ std::string Key(const std::string& path, std::string_view key) {
     return path + "/" + JsonPathKey(key);
 }
 
-// A path for an error line: a long one keeps its start and its end, cut at slashes (its
-// segments are plain text or quoted, so a slash never falls inside a character).
+// A path for an error line: a long one keeps its start and its end, cut at slashes where it has
+// them, and never inside a UTF-8 character.
 std::string ShortPath(const std::string& path) {
     if (path.empty()) return "/";
     if (path.size() <= 160) return path;
+    const auto charStart = [&](size_t at) {
+        while (at > 0 && (uint8_t(path[at]) & 0xC0) == 0x80) --at;
+        return at;
+    };
     size_t head = path.rfind('/', 60);
     size_t tail = path.find('/', path.size() - 90);
-    if (head == std::string::npos || head == 0) head = 60;
-    if (tail == std::string::npos) tail = path.size() - 90;
+    if (head == std::string::npos || head == 0) head = charStart(60);
+    if (tail == std::string::npos) tail = charStart(path.size() - 90);
     return path.substr(0, head) + "/..." + path.substr(tail);
 }
 

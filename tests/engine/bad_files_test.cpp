@@ -300,6 +300,16 @@ TEST_F(BadFilesTest, DeepNestingIsCappedBeforeTheLoaderRecurses) {
         EXPECT_TRUE(log.Contains("/children/0/...")) << log.Text();
         EXPECT_TRUE(log.Contains(": objects nested deeper than 256 levels")) << log.Text();
     }
+    // A long path is cut at whole characters: the line stays UTF-8 (nothing to escape as \x).
+    {
+        std::string cjk;
+        for (int i = 0; i < 70; ++i) cjk += "题";
+        engine::LogCapture log;
+        EXPECT_FALSE(InstantiateText(NestedObjects(20, R"({"name": "Leaf", ")" + cjk + "\": 1}")));
+        ExpectOneLine(log, "unknown object key '题题");
+        EXPECT_EQ(engine::Quoted(log.Text(), SIZE_MAX).find("\\x"), std::string::npos)
+            << log.Text();
+    }
     // The limit counts the whole tree, across the templates it includes.
     assets.Write("resources/Deeper.json", NestedObjects(100));
     {
