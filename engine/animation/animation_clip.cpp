@@ -144,17 +144,15 @@ public:
         float length = 0;
         for (auto it = doc.begin(); it != doc.end(); ++it) {
             const std::string& key = it.key();
-            const std::string path = "/" + key;
+            const std::string path = "/" + JsonPathKey(key);
             if (key == "length") {
-                if (!it->is_number() || it->get<float>() < 0)
-                    Fail(path, "expected a length in seconds, 0 or more");
-                length = it->get<float>();
+                length = ReadSeconds(*it, path, "expected a length in seconds, 0 or more");
                 hasLength = true;
             } else if (key == "loop") {
                 if (!it->is_boolean()) Fail(path, "expected true or false");
                 clip->SetLoop(it->get<bool>());
             } else if (key != "tracks" && key != "events") {
-                Fail(path, "unknown clip key '" + key + "'");
+                Fail(path, "unknown clip key " + Quoted(key));
             }
         }
         if (auto it = doc.find("tracks"); it != doc.end()) {
@@ -213,7 +211,7 @@ private:
         if (!j.is_object()) Fail(path, "expected a track {\"path\", \"property\", \"keys\"}");
         for (auto it = j.begin(); it != j.end(); ++it)
             if (it.key() != "path" && it.key() != "property" && it.key() != "keys")
-                Fail(path + "/" + it.key(), "unknown track key '" + it.key() + "'");
+                Fail(path + "/" + JsonPathKey(it.key()), "unknown track key " + Quoted(it.key()));
         std::string target;
         if (auto it = j.find("path"); it != j.end()) {
             if (!it->is_string()) Fail(path + "/path", "expected a string");
@@ -236,7 +234,8 @@ private:
             if (!k.is_object()) Fail(keyPath, "expected a key {\"time\", \"value\"}");
             for (auto it = k.begin(); it != k.end(); ++it)
                 if (it.key() != "time" && it.key() != "value")
-                    Fail(keyPath + "/" + it.key(), "unknown key field '" + it.key() + "'");
+                    Fail(keyPath + "/" + JsonPathKey(it.key()),
+                         "unknown key field " + Quoted(it.key()));
             const float time = ReadTime(k, keyPath, i == 0 ? 0.0f : previous, "keys");
             auto value = k.find("value");
             if (value == k.end()) Fail(keyPath, "a key needs a \"value\"");
@@ -246,6 +245,8 @@ private:
                 ReadValue(property, *value, key);
             } catch (const LoadError& e) {
                 Fail(keyPath + "/value", e.what());
+            } catch (const Json::exception& e) {
+                Fail(keyPath + "/value", JsonErrorMessage(e.what()));
             }
             previous = time;
             lastTime = std::max(lastTime, time);
@@ -256,7 +257,7 @@ private:
         if (!j.is_object()) Fail(path, "expected an event {\"time\", \"method\", \"argument\"}");
         for (auto it = j.begin(); it != j.end(); ++it)
             if (it.key() != "time" && it.key() != "method" && it.key() != "argument")
-                Fail(path + "/" + it.key(), "unknown event key '" + it.key() + "'");
+                Fail(path + "/" + JsonPathKey(it.key()), "unknown event key " + Quoted(it.key()));
         const auto& events = clip.Events();
         const float time = ReadTime(j, path, events.empty() ? 0.0f : events.back().time, "events");
         auto method = j.find("method");
@@ -275,12 +276,23 @@ private:
     float ReadTime(const Json& j, const std::string& path, float notBefore, const char* list) {
         auto t = j.find("time");
         if (t == j.end()) Fail(path, "needs a \"time\"");
-        if (!t->is_number() || t->get<float>() < 0)
-            Fail(path + "/time", "expected a time in seconds, 0 or more");
-        const float time = t->get<float>();
+        const float time = ReadSeconds(*t, path + "/time", "expected a time in seconds, 0 or more");
         if (time < notBefore)
             Fail(path + "/time", std::string(list) + " must be listed in time order");
         return time;
+    }
+
+    // A number of seconds, 0 or more, within a float's range.
+    float ReadSeconds(const Json& v, const std::string& path, const char* message) const {
+        if (!v.is_number()) Fail(path, message);
+        float seconds = 0;
+        try {
+            seconds = detail::ReadNumber<float>(v);
+        } catch (const LoadError& e) {
+            Fail(path, e.what());
+        }
+        if (seconds < 0) Fail(path, message);
+        return seconds;
     }
 
     // Throws LoadError with the bare message; the caller adds where.
@@ -292,7 +304,7 @@ private:
                 return;
             case AnimatedProperty::Rotation:
                 if (v.is_number()) {
-                    key.vector = {0, 0, v.get<float>()};
+                    key.vector = {0, 0, detail::ReadNumber<float>(v)};
                     return;
                 }
                 if (!v.is_array()) throw LoadError("expected an angle in degrees or [x, y, z]");
@@ -300,7 +312,7 @@ private:
                 return;
             case AnimatedProperty::Scale:
                 if (v.is_number()) {
-                    const float s = v.get<float>();
+                    const float s = detail::ReadNumber<float>(v);
                     key.vector = {s, s, s};
                     return;
                 }
@@ -342,16 +354,11 @@ std::shared_ptr<AnimationClip> AnimationClip::LoadResource(Resources& resources,
     std::string readError;
     std::optional<std::string> text = Resources::ReadFile(file, readError);
     if (!text) {
-        error = readError.empty() ? "no animation at '" + path + "' (" + file + ")" : readError;
+        error = readError.empty() ? "no animation at " + Quoted(path) + " (" + file + ")" : readError;
         return nullptr;
     }
-    Json doc;
-    try {
-        doc = Json::parse(*text);
-    } catch (const Json::parse_error& e) {
-        error = file + ": not valid JSON: " + e.what();
-        return nullptr;
-    }
+    const Json doc = ParseJsonFile(*text, file, error);
+    if (doc.is_discarded()) return nullptr;
     return FromJson(doc, file, resources, error);
 }
 

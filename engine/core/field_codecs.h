@@ -2,14 +2,18 @@
 // How each field type is read from a scene file and written to a dump. Reading throws LoadError,
 // which the loader turns into one line naming the file and the JSON path.
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/resources.h"
@@ -32,15 +36,69 @@ public:
     virtual Resources& GetResources() = 0;
 };
 
+// JSON nested deeper than this is refused before it is parsed: later copies and dumps of a value
+// recurse once per level. Deep enough for 256 levels of objects (two JSON levels each).
+constexpr int kMaxJsonDepth = 1000;
+
+// Parses the text of `fileName`. On failure returns a discarded value and sets `error` to one
+// line naming the file: not JSON, nested deeper than kMaxJsonDepth, or a number out of range.
+Json ParseJsonFile(std::string_view text, const std::string& fileName, std::string& error);
+
+// The message of a JSON library exception without its tag, with the text it echoes from the file
+// quoted and cut short, for an error line.
+std::string JsonErrorMessage(std::string_view what);
+
+// A key read from a file as one segment of a JSON path: as it is when it reads plainly, quoted
+// and cut short (Quoted) when it holds control characters or is long.
+std::string JsonPathKey(std::string_view key);
+
+namespace detail {
+// The number `j` as a T, or LoadError: integers must be whole and within T's range, and floats
+// within T's finite range (a double past it would become infinity).
+template <class T>
+T ReadNumber(const Json& j) {
+    if (!j.is_number()) throw LoadError("expected a number");
+    if constexpr (std::is_integral_v<T>) {
+        constexpr int kBits = std::numeric_limits<T>::digits;
+        const double bound = std::ldexp(1.0, kBits);
+        const double least = std::is_signed_v<T> ? -bound : 0.0;
+        bool ok = false;
+        if (j.is_number_unsigned()) {
+            ok = j.get<uint64_t>() <= uint64_t(std::numeric_limits<T>::max());
+        } else if (j.is_number_integer()) {
+            const int64_t v = j.get<int64_t>();
+            ok = v >= int64_t(std::numeric_limits<T>::min()) &&
+                 (v < 0 || uint64_t(v) <= uint64_t(std::numeric_limits<T>::max()));
+        } else {
+            const double v = j.get<double>();
+            ok = v >= least && v < bound && std::floor(v) == v;
+        }
+        if (!ok)
+            throw LoadError("expected a whole number from " +
+                            std::to_string(std::numeric_limits<T>::min()) + " to " +
+                            std::to_string(std::numeric_limits<T>::max()) + ", not " +
+                            Quoted(j.dump(), 40));
+        return j.get<T>();
+    } else {
+        const double v = j.get<double>();
+        if (std::fabs(v) > double(std::numeric_limits<T>::max()))
+            throw LoadError("number out of range: " + Quoted(j.dump(), 40));
+        return T(v);
+    }
+}
+
+// A resource path from a file: refused when it could not name a file (control characters,
+// quotes, bytes that are not UTF-8, or longer than 1024 bytes), so error lines and file names
+// built from it stay one short line.
+void CheckResourcePath(std::string_view path);
+}  // namespace detail
+
 template <class T, class Enable = void>
 struct FieldCodec;
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
-    static void Read(const Json& j, T& out, LoadContext&) {
-        if (!j.is_number()) throw LoadError("expected a number");
-        out = j.get<T>();
-    }
+    static void Read(const Json& j, T& out, LoadContext&) { out = detail::ReadNumber<T>(j); }
     static Json Write(const T& v) { return v; }
 };
 
@@ -68,7 +126,7 @@ inline void ReadFloats(const Json& j, float* out, size_t min, size_t max, const 
         throw LoadError(std::string("expected ") + what);
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) throw LoadError(std::string("expected ") + what);
-        out[i] = j[i].get<float>();
+        out[i] = ReadNumber<float>(j[i]);
     }
 }
 }  // namespace detail
@@ -125,7 +183,9 @@ struct FieldCodec<Ref<T>> {
             out = o;
         } else {
             T* c = o->GetComponent<T>();
-            if (!c) throw LoadError("object '" + o->Name() + "' has no component of the field's type");
+            if (!c)
+                throw LoadError("object " + Quoted(o->Name()) +
+                                " has no component of the field's type");
             out = c;
         }
     }
@@ -152,6 +212,7 @@ struct FieldCodec<std::shared_ptr<R>, std::enable_if_t<std::is_base_of_v<Resourc
         if (!j.is_object() || !j.contains(key) || !j[key].is_string())
             throw LoadError(std::string("expected {\"") + key + "\": \"resource path\"}");
         const std::string path = j[key].get<std::string>();
+        detail::CheckResourcePath(path);
         std::string error;
         out = ctx.GetResources().template TryLoad<R>(path, error);
         if (!out) throw LoadError(error);

@@ -2,6 +2,7 @@
 // The developer log: information and error lines, written to stderr and, when set, to a log file.
 // Tests install a capture sink to check or silence the lines they expect.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,12 @@ public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
     static void SetSink(Sink sink);
 };
+
+// Text from a file made safe for one error line: wrapped in single quotes, with control
+// characters, quotes, backslashes and bytes that are not UTF-8 escaped (\n, \t, \', \\, \x00,
+// \u0085), cut after `max` characters (a UTF-8 character or an escape counts as one) with "..."
+// before the closing quote. Never cuts inside a character.
+std::string Quoted(std::string_view text, size_t max = 60);
 
 // Captures log lines for the life of the object (a test fixture).
 class LogCapture {

@@ -1,5 +1,7 @@
 #include "engine/core/template.h"
 
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -14,7 +16,47 @@ struct NestedLoadError : LoadError {
     using LoadError::LoadError;
 };
 
-std::string Key(const std::string& path, const char* key) { return path + "/" + key; }
+// Objects deeper than this are refused before the loader recurses into them (one stack frame per
+// level). Counted across nested templates, from the root of the whole tree.
+constexpr int kMaxObjectDepth = 256;
+
+std::string Key(const std::string& path, std::string_view key) {
+    return path + "/" + JsonPathKey(key);
+}
+
+// A path for an error line: a long one keeps its start and its end, cut at slashes where it has
+// them, and never inside a UTF-8 character.
+std::string ShortPath(const std::string& path) {
+    if (path.empty()) return "/";
+    if (path.size() <= 160) return path;
+    const auto charStart = [&](size_t at) {
+        while (at > 0 && (uint8_t(path[at]) & 0xC0) == 0x80) --at;
+        return at;
+    };
+    size_t head = path.rfind('/', 60);
+    size_t tail = path.find('/', path.size() - 90);
+    if (head == std::string::npos || head == 0) head = charStart(60);
+    if (tail == std::string::npos) tail = charStart(path.size() - 90);
+    return path.substr(0, head) + "/..." + path.substr(tail);
+}
+
+// One segment of the JSON path of the value being read, appended to a path shared by every
+// level and taken off again when the level is done, so that deep files cost one path, not one
+// per level.
+class PathPart {
+public:
+    PathPart(std::string& path, std::string_view segment) : mPath(path), mSize(path.size()) {
+        mPath += '/';
+        mPath += segment;
+    }
+    ~PathPart() { mPath.resize(mSize); }
+    PathPart(const PathPart&) = delete;
+    PathPart& operator=(const PathPart&) = delete;
+
+private:
+    std::string& mPath;
+    size_t mSize;
+};
 
 // Builds one file's objects detached from the scene, then sets the fields once every object of
 // the file exists (so that references may point forwards).
@@ -22,9 +64,11 @@ class Builder : public LoadContext {
 public:
     Builder(Engine& engine, std::string fileName) : mEngine(engine), mFile(std::move(fileName)) {}
 
-    std::unique_ptr<SceneObject> BuildObject(const Json& j, const std::string& path) {
+    // Builds the object at the current path (`mPath`), which is `mObjectDepth` levels deep.
+    std::unique_ptr<SceneObject> BuildObject(const Json& j) {
+        const std::string& path = mPath;
         if (!j.is_object()) throw At(path, "expected an object");
-        if (j.contains("$template")) return BuildNested(j, path);
+        if (j.contains("$template")) return BuildNested(j);
         std::string name = "Object";
         if (auto it = j.find("name"); it != j.end()) {
             if (!it->is_string()) throw At(Key(path, "name"), "expected a string");
@@ -36,16 +80,24 @@ public:
             if (key == "name") continue;
             if (key == "components") {
                 if (!it->is_array()) throw At(Key(path, "components"), "expected a list");
-                for (size_t i = 0; i < it->size(); ++i)
-                    BuildComponent(*o, (*it)[i], path + "/components/" + std::to_string(i));
+                for (size_t i = 0; i < it->size(); ++i) {
+                    PathPart part(mPath, "components/" + std::to_string(i));
+                    BuildComponent(*o, (*it)[i]);
+                }
             } else if (key == "children") {
                 if (!it->is_array()) throw At(Key(path, "children"), "expected a list");
                 for (size_t i = 0; i < it->size(); ++i) {
-                    auto child = BuildObject((*it)[i], path + "/children/" + std::to_string(i));
+                    PathPart part(mPath, "children/" + std::to_string(i));
+                    if (mObjectDepth >= kMaxObjectDepth)
+                        throw At(path, "objects nested deeper than " +
+                                           std::to_string(kMaxObjectDepth) + " levels");
+                    ++mObjectDepth;
+                    auto child = BuildObject((*it)[i]);
+                    --mObjectDepth;
                     mEngine.GetScene().AddDetachedChild(*o, std::move(child));
                 }
             } else if (!ApplyObjectKey(*o, key, *it, path)) {
-                throw At(Key(path, key.c_str()), "unknown object key '" + key + "'");
+                throw At(Key(path, key), "unknown object key " + Quoted(key));
             }
         }
         return o;
@@ -64,14 +116,17 @@ public:
                 }
                 const FieldInfo* f = p.component->Type()->FindField(key);
                 if (!f)
-                    throw At(Key(p.path, key.c_str()),
-                             "unknown field '" + key + "' of " + p.component->Type()->name);
+                    throw At(Key(p.path, key),
+                             "unknown field " + Quoted(key) + " of " + p.component->Type()->name);
                 try {
                     f->read(*p.component, *it, *this);
                 } catch (const NestedLoadError&) {
                     throw;
                 } catch (const LoadError& e) {
-                    throw At(Key(p.path, key.c_str()), e.what());
+                    throw At(Key(p.path, key), e.what());
+                } catch (const Json::exception& e) {
+                    // A field reader that read a value the wrong way; still this field's error.
+                    throw At(Key(p.path, key), JsonErrorMessage(e.what()));
                 }
             }
         }
@@ -108,15 +163,18 @@ public:
                 if (found) break;
             }
         }
-        if (!found) throw LoadError("no object at '" + path + "' in this file");
+        if (!found) throw LoadError("no object at " + Quoted(path) + " in this file");
         return found;
     }
 
     Resources& GetResources() override { return mEngine.GetResources(); }
 
     NestedLoadError At(const std::string& path, const std::string& message) const {
-        return NestedLoadError(mFile + ": " + (path.empty() ? "/" : path) + ": " + message);
+        return NestedLoadError(mFile + ": " + ShortPath(path) + ": " + message);
     }
+
+    // The path of the value being read: "" at the file's root, "/objects/0" in a scene file.
+    std::string mPath;
 
 private:
     struct Pending {
@@ -125,13 +183,15 @@ private:
         std::string path;
     };
 
-    void BuildComponent(SceneObject& o, const Json& j, const std::string& path) {
+    void BuildComponent(SceneObject& o, const Json& j) {
+        const std::string& path = mPath;
         if (!j.is_object()) throw At(path, "expected a component object");
         auto t = j.find("type");
         if (t == j.end() || !t->is_string()) throw At(path, "a component needs a \"type\"");
         const TypeInfo* type = TypeRegistry::Global().Find(t->get<std::string>());
         if (!type || !type->create)
-            throw At(Key(path, "type"), "unknown component type '" + t->get<std::string>() + "'");
+            throw At(Key(path, "type"),
+                     "unknown component type " + Quoted(t->get<std::string>()));
         Component* c = o.AddComponent(TypeRegistry::Global().Create(*type));
         mPending.push_back({c, &j, path});
     }
@@ -150,12 +210,15 @@ private:
             } else if (key == "rotation") {
                 // A number is the angle about z (2D); a list is Euler angles.
                 Vec3 e;
-                if (v.is_number()) e.z = v.get<float>();
+                if (v.is_number()) e.z = detail::ReadNumber<float>(v);
                 else FieldCodec<Vec3>::Read(v, e, *this);
                 o.SetLocalEulerAngles(e);
             } else if (key == "scale") {
                 Vec3 s{1, 1, 1};
-                if (v.is_number()) s = {v.get<float>(), v.get<float>(), v.get<float>()};
+                if (v.is_number()) {
+                    const float f = detail::ReadNumber<float>(v);
+                    s = {f, f, f};
+                }
                 else FieldCodec<Vec3>::Read(v, s, *this);
                 if (v.is_array() && v.size() == 2) s.z = 1;
                 o.SetLocalScale(s);
@@ -170,19 +233,26 @@ private:
         } catch (const NestedLoadError&) {
             throw;
         } catch (const LoadError& e) {
-            throw At(Key(path, key.c_str()), e.what());
+            throw At(Key(path, key), e.what());
         }
         return true;
     }
 
-    std::unique_ptr<SceneObject> BuildNested(const Json& j, const std::string& path) {
+    std::unique_ptr<SceneObject> BuildNested(const Json& j) {
+        const std::string& path = mPath;
         const Json& ref = j["$template"];
         if (!ref.is_string()) throw At(Key(path, "$template"), "expected a resource path");
         std::string error;
-        auto nested = mEngine.GetResources().TryLoad<Template>(ref.get<std::string>(), error);
+        std::shared_ptr<Template> nested;
+        try {
+            detail::CheckResourcePath(ref.get<std::string>());
+            nested = mEngine.GetResources().TryLoad<Template>(ref.get<std::string>(), error);
+        } catch (const LoadError& e) {
+            error = e.what();
+        }
         if (!nested) throw At(Key(path, "$template"), error);
         if (++mDepth > 16) throw At(path, "templates nest too deep (a template includes itself?)");
-        std::unique_ptr<SceneObject> o = BuildTemplate(mEngine, *nested, mDepth);
+        std::unique_ptr<SceneObject> o = BuildTemplate(mEngine, *nested, mDepth, mObjectDepth);
         --mDepth;
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
@@ -191,7 +261,7 @@ private:
                 if (!it->is_string()) throw At(Key(path, "name"), "expected a string");
                 o->SetName(it->get<std::string>());
             } else if (!ApplyObjectKey(*o, key, *it, path)) {
-                throw At(Key(path, key.c_str()), "a template instance only overrides name, "
+                throw At(Key(path, key), "a template instance only overrides name, "
                                                  "active, position, rotation, scale and layer");
             }
         }
@@ -199,11 +269,14 @@ private:
     }
 
 public:
+    // `depth` counts the templates being built around this one; `objectDepth` is the level of
+    // its root in the whole tree (1: a root).
     static std::unique_ptr<SceneObject> BuildTemplate(Engine& engine, const Template& tmpl,
-                                                      int depth) {
+                                                      int depth, int objectDepth) {
         Builder b(engine, tmpl.FileName());
         b.mDepth = depth;
-        std::unique_ptr<SceneObject> root = b.BuildObject(tmpl.Document(), "");
+        b.mObjectDepth = objectDepth;
+        std::unique_ptr<SceneObject> root = b.BuildObject(tmpl.Document());
         b.SetTops({root.get()}, true);
         b.ApplyFields();
         return root;
@@ -216,17 +289,8 @@ private:
     std::vector<SceneObject*> mTops;
     bool mIsTemplate = true;
     int mDepth = 0;
+    int mObjectDepth = 1;
 };
-
-// Parses JSON text; on failure returns a discarded value and says where in `error`.
-Json ParseJson(const std::string& text, const std::string& fileName, std::string& error) {
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = fileName + ": not valid JSON: " + e.what();
-        return Json(Json::value_t::discarded);
-    }
-}
 
 }  // namespace
 
@@ -236,10 +300,10 @@ std::shared_ptr<Template> Template::LoadResource(Resources& resources, const std
     std::string readError;
     std::optional<std::string> text = Resources::ReadFile(file, readError);
     if (!text) {
-        error = readError.empty() ? "no template at '" + path + "' (" + file + ")" : readError;
+        error = readError.empty() ? "no template at " + Quoted(path) + " (" + file + ")" : readError;
         return nullptr;
     }
-    Json doc = ParseJson(*text, file, error);
+    Json doc = ParseJsonFile(*text, file, error);
     if (doc.is_discarded()) return nullptr;
     return FromJson(std::move(doc), file);
 }
@@ -254,7 +318,7 @@ std::shared_ptr<Template> Template::FromJson(nlohmann::json doc, std::string fil
 SceneObject* Instantiate(Engine& engine, const Template& tmpl, SceneObject* parent) {
     std::unique_ptr<SceneObject> root;
     try {
-        root = Builder::BuildTemplate(engine, tmpl, 0);
+        root = Builder::BuildTemplate(engine, tmpl, 0, 1);
     } catch (const LoadError& e) {
         Log::Error(e.what());
         return nullptr;
@@ -271,7 +335,7 @@ bool LoadSceneFile(Engine& engine, const std::string& fileName) {
         return false;
     }
     std::string error;
-    Json doc = ParseJson(*text, fileName, error);
+    Json doc = ParseJsonFile(*text, fileName, error);
     if (doc.is_discarded()) {
         Log::Error(error);
         return false;
@@ -282,10 +346,12 @@ bool LoadSceneFile(Engine& engine, const std::string& fileName) {
         if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
             throw b.At("", "a scene file is {\"objects\": [...]}");
         for (auto it = doc.begin(); it != doc.end(); ++it)
-            if (it.key() != "objects") throw b.At("/" + it.key(), "unknown scene key");
+            if (it.key() != "objects") throw b.At("/" + JsonPathKey(it.key()), "unknown scene key");
         const Json& objects = doc["objects"];
-        for (size_t i = 0; i < objects.size(); ++i)
-            roots.push_back(b.BuildObject(objects[i], "/objects/" + std::to_string(i)));
+        for (size_t i = 0; i < objects.size(); ++i) {
+            PathPart part(b.mPath, "objects/" + std::to_string(i));
+            roots.push_back(b.BuildObject(objects[i]));
+        }
         std::vector<SceneObject*> tops;
         for (auto& r : roots) tops.push_back(r.get());
         b.SetTops(std::move(tops), false);

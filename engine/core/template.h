@@ -9,7 +9,8 @@
 // {"$template": ...} or another resource key for resources.
 //
 // Loading is all or nothing: an unknown type, field, reference or resource is one error line
-// naming the file and the JSON path, and nothing of the file enters the scene.
+// naming the file and the JSON path (text from the file quoted), and nothing of the file enters
+// the scene. Objects nest at most 256 levels, counted across the templates a tree includes.
 
 #include <memory>
 #include <string>

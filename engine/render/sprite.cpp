@@ -3,7 +3,8 @@
 #include <SDL_image.h>
 
 #include <atomic>
-#include <nlohmann/json.hpp>
+
+#include "engine/core/field_codecs.h"
 
 #include "engine/render/color_byte.h"
 
@@ -59,7 +60,7 @@ std::shared_ptr<Sprite> Sprite::LoadResource(Resources& resources, const std::st
     std::string readError;
     std::optional<std::string> bytes = Resources::ReadFile(file, readError);
     if (!bytes) {
-        error = readError.empty() ? "no sprite at '" + path + "' (" + file + ")" : readError;
+        error = readError.empty() ? "no sprite at " + Quoted(path) + " (" + file + ")" : readError;
         return nullptr;
     }
     std::shared_ptr<ImageData> image = ImageData::Decode(*bytes, error);
@@ -75,19 +76,29 @@ std::shared_ptr<Sprite> Sprite::LoadResource(Resources& resources, const std::st
         return nullptr;
     }
     if (meta) {
-        const nlohmann::json j = nlohmann::json::parse(*meta, nullptr, false);
-        auto number = [](const nlohmann::json& v) { return v.is_number() ? v.get<float>() : 0.0f; };
+        const Json j = ParseJsonFile(*meta, metaFile, error);
+        if (j.is_discarded()) return nullptr;
         if (!j.is_object()) {
-            error = metaFile + ": not valid JSON";
+            error = metaFile + ": expected {\"pixelsPerUnit\", \"pivot\", \"border\"}";
             return nullptr;
         }
-        if (auto it = j.find("pixelsPerUnit"); it != j.end() && number(*it) > 0)
-            sprite->mPixelsPerUnit = number(*it);
-        if (auto it = j.find("pivot"); it != j.end() && it->is_array() && it->size() == 2)
-            sprite->mPivot = {number((*it)[0]), number((*it)[1])};
-        if (auto it = j.find("border"); it != j.end() && it->is_array() && it->size() == 4)
-            sprite->mBorder = {number((*it)[0]), number((*it)[1]), number((*it)[2]),
-                               number((*it)[3])};
+        // Values of another kind are ignored, as before; a number past a float's range is an
+        // error rather than an infinite size.
+        try {
+            auto number = [](const Json& v) {
+                return v.is_number() ? detail::ReadNumber<float>(v) : 0.0f;
+            };
+            if (auto it = j.find("pixelsPerUnit"); it != j.end() && number(*it) > 0)
+                sprite->mPixelsPerUnit = number(*it);
+            if (auto it = j.find("pivot"); it != j.end() && it->is_array() && it->size() == 2)
+                sprite->mPivot = {number((*it)[0]), number((*it)[1])};
+            if (auto it = j.find("border"); it != j.end() && it->is_array() && it->size() == 4)
+                sprite->mBorder = {number((*it)[0]), number((*it)[1]), number((*it)[2]),
+                                   number((*it)[3])};
+        } catch (const LoadError& e) {
+            error = metaFile + ": " + e.what();
+            return nullptr;
+        }
     }
     return sprite;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/field_codecs.h"
 #include "engine/render/draw_clip.h"
 #include "engine/render/render_device.h"
 #include "engine/ui/graphic.h"
@@ -19,6 +20,14 @@ float Canvas::ScaleFactor() const {
     const float rh = std::max(1.0f, referenceResolution.y);
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp(Lerp(std::log(sw / rw), std::log(sh / rh), m));
+}
+
+void Canvas::LoadReferenceResolution(Vec2 r) {
+    // `>` is also false for NaN.
+    if (!(r.x > 0 && r.y > 0))
+        throw LoadError("a reference resolution is [width, height], both above 0, not " +
+                        FieldCodec<Vec2>::Write(r).dump());
+    referenceResolution = r;
 }
 
 UIRect Canvas::Rect() const {

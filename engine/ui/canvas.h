@@ -16,6 +16,9 @@ public:
     int sortOrder = 0;
 
     void SetReferenceResolution(Vec2 r) { referenceResolution = r; }
+    Vec2 ReferenceResolution() const { return referenceResolution; }
+    // The resolution as a scene file sets it: both sides above zero, else LoadError.
+    void LoadReferenceResolution(Vec2 r);
     // Pixels per canvas unit on the current screen.
     float ScaleFactor() const;
     // The whole canvas in canvas units (the screen divided by the scale factor).

@@ -13,7 +13,8 @@ namespace engine {
 void RegisterUITypes() {
     auto& r = TypeRegistry::Global();
     r.Add<Canvas>("Canvas")
-        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Property("referenceResolution", &Canvas::ReferenceResolution,
+                  &Canvas::LoadReferenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("sortOrder", &Canvas::sortOrder);
     r.Add<RectTransform>("RectTransform")

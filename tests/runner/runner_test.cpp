@@ -429,6 +429,37 @@ TEST(RunnerScene, MissingOrBrokenSceneIsOneErrorLine) {
     EXPECT_NE(noDisplay.output.find("--headless"), std::string::npos) << noDisplay.output;
 }
 
+// Scenes that once ended the program (an uncaught number overflow, a stack overflow on deep
+// nesting): one line and exit code 1. Run under a memory and time limit in case that regresses.
+TEST(RunnerScene, HostileScenesAreOneErrorLineAndExitOne) {
+    TempDir dir;
+    std::string deep = R"({"objects": [)";
+    for (int i = 0; i < 50000; ++i) deep += R"({"name": "L", "children": [)";
+    for (int i = 0; i < 50000; ++i) deep += "]}";
+    deep += "]}";
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "A", "position": [1e400, 0]}]})",
+         "not valid JSON: number overflow parsing '1e400'"},
+        {deep, "JSON nested deeper than 1000 levels"},
+        {R"({"objects": [{"name": "P",
+             "components": [{"type": "ParticleEmitter", "burst": 1e30}]}]})",
+         "/objects/0/components/0/burst: expected a whole number"},
+    };
+    for (const Case& c : cases) {
+        const std::string scene = dir.Write("hostile.json", c.text);
+        const Result r = RunProgram("ulimit -v 2000000; timeout 30 " + kFixture,
+                                    "--headless --frames 1 --data-dir " + dir.path.string() +
+                                        " --scene " + scene);
+        EXPECT_EQ(r.code, 1) << r.output.substr(0, 2000);
+        EXPECT_EQ(Lines(r.output), 1) << r.output.substr(0, 2000);
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output.substr(0, 2000);
+    }
+}
+
 TEST(RunnerScreen, LandscapeDevicesDefaultToALandscapeScreen) {
     TempDir dir;
     struct Case {
