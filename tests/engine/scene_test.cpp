@@ -143,9 +143,9 @@ TEST_F(SceneTest, ClearDestroysLastRootFirstAndRootsMadeOnTheWay) {
     Journal().clear();
     scene.Clear();
     EXPECT_EQ(scene.RootCount(), 0u);
-    const std::vector<std::string> expected = {
-        "C.Disable", "C.Destroy", "B.Disable", "D.Create",  "D.Enable",
-        "A.Disable", "A.Destroy", "B.Destroy", "D.Disable", "D.Destroy"};
+    const std::vector<std::string> expected = {"C.Disable", "C.Destroy", "B.Disable", "D.Create",
+                                               "D.Enable",  "A.Disable", "A.Destroy", "B.Destroy",
+                                               "D.Disable", "D.Destroy"};
     EXPECT_EQ(Journal(), expected);
 }
 
@@ -160,16 +160,16 @@ TEST_F(SceneTest, ClearIsLinearInTheNumberOfRoots) {
             const auto start = std::chrono::steady_clock::now();
             scene.Clear();
             best = std::min(
-                best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-                          .count());
+                best,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             EXPECT_EQ(scene.RootCount(), 0u);
         }
         return best;
     };
     const double small = clearSeconds(10000);
     const double large = clearSeconds(80000);
-    EXPECT_LT(large, 16 * small + 0.05) << small << " s for 10000 roots, " << large
-                                         << " s for 80000";
+    EXPECT_LT(large, 16 * small + 0.05)
+        << small << " s for 10000 roots, " << large << " s for 80000";
 }
 
 }  // namespace
