@@ -134,6 +134,7 @@ TEST_F(SceneTest, DestroyedComponentIsGoneFromLookUps) {
 }
 
 TEST_F(SceneTest, ClearDestroysLastRootFirstAndRootsMadeOnTheWay) {
+    engine::TypeRegistry::Global().Add<OnDisableHook>("Test.OnDisableHook");
     for (const char* name : {"A", "B", "C"}) scene.CreateObject(name)->AddComponent<Recorder>();
     SceneObject* b = scene.Find("/B");
     b->AddComponent<OnDisableHook>()->action = [&] {
