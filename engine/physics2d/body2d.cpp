@@ -12,11 +12,11 @@
 namespace engine {
 
 using physics2d::FromB2;
+using physics2d::kMaxValue;
 using physics2d::Named;
 using physics2d::Shown;
 using physics2d::ToB2;
 using physics2d::Usable;
-using physics2d::kMaxValue;
 
 namespace {
 
@@ -84,10 +84,15 @@ void Body2D::OnDisable() {
 }
 
 void Body2D::ApplyObjectPose() {
-    const SceneObject& o = Owner();
+    SceneObject& o = Owner();
     if (!UsablePose("not moved: the new")) {
-        // The body stays where it was; a dynamic one writes that pose back after the step.
-        mSyncedVersion = o.TransformVersion();
+        // The body stays where it was, and its object is put back with it.
+        SceneObject& self = Owner();
+        const b2Vec2 p = mBody->GetPosition();
+        const float angle = mBody->GetAngle();
+        self.SetPosition({p.x, p.y, self.Position().z});
+        self.SetRotation({0, 0, std::sin(0.5f * angle), std::cos(0.5f * angle)});
+        mSyncedVersion = self.TransformVersion();
         return;
     }
     const b2Vec2 p = ToB2(o.Position().XY());
@@ -167,7 +172,7 @@ bool Body2D::Check(const char* what, Vec2 v) const {
 void Body2D::SetKind(BodyKind kind) {
     mKind = kind;
     if (mBody) {
-        mBody->SetType(ToB2(kind));
+        physics2d::WithoutDensity(*mBody, nullptr, [&] { mBody->SetType(ToB2(kind)); });
         mMassDirty = true;
     }
 }
@@ -222,7 +227,7 @@ void Body2D::SetAngularDamping(float damping) {
 void Body2D::SetFixedRotation(bool fixed) {
     mFixedRotation = fixed;
     if (mBody) {
-        mBody->SetFixedRotation(fixed);
+        physics2d::WithoutDensity(*mBody, nullptr, [&] { mBody->SetFixedRotation(fixed); });
         mMassDirty = true;
     }
 }
@@ -266,7 +271,8 @@ void Body2D::AddForce(Vec2 force) {
 }
 
 void Body2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint) {
-    if (mBody && Check("force", force) && Check("force point", worldPoint)) mBody->ApplyForce(ToB2(force), ToB2(worldPoint), true);
+    if (mBody && Check("force", force) && Check("force point", worldPoint))
+        mBody->ApplyForce(ToB2(force), ToB2(worldPoint), true);
 }
 
 void Body2D::AddTorque(float torque) {

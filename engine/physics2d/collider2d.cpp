@@ -112,11 +112,14 @@ void Collider2D::Build() {
     def.shape = shape.get();
     def.friction = mFriction;
     def.restitution = mBounciness;
-    def.density = mDensity;
+    // Made without density, so that Box2D does not work out the mass itself (it asserts on
+    // shapes too small to turn the body); the body's mass is applied at the next flush.
+    def.density = 0;
     def.isSensor = mTrigger;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     mLayer = Owner().Layer();
     mFixture = target->CreateFixture(&def);
+    mFixture->SetDensity(mDensity);
     if (body) body->mMassDirty = true;
 }
 
@@ -124,7 +127,7 @@ void Collider2D::Unbuild() {
     if (mFixture) {
         b2Body* b = mFixture->GetBody();
         mWorld->RemoveFromPairs(*this);
-        b->DestroyFixture(mFixture);
+        physics2d::WithoutDensity(*b, mFixture, [&] { b->DestroyFixture(mFixture); });
         mFixture = nullptr;
         if (Body2D* owner = physics2d::BodyOf(b)) owner->mMassDirty = true;
     }
@@ -258,7 +261,8 @@ bool SetWillSucceed(const std::vector<b2Vec2>& points) {
     for (int i = 0; i < m; ++i) {
         const b2Vec2 edge = ps[hull[(i + 1) % m]] - ps[hull[i]];
         if (!(edge.LengthSquared() > b2_epsilon * b2_epsilon)) return false;
-        if (i + 1 < m) area += 0.5f * b2Cross(ps[hull[i]] - ps[hull[0]], ps[hull[i + 1]] - ps[hull[0]]);
+        if (i + 1 < m)
+            area += 0.5f * b2Cross(ps[hull[i]] - ps[hull[0]], ps[hull[i + 1]] - ps[hull[0]]);
     }
     return area > kMinArea;
 }

@@ -37,7 +37,9 @@ std::string Shown(float v) {
     return buf;
 }
 
-std::string Shown(Vec2 v) { return "(" + Shown(v.x) + ", " + Shown(v.y) + ")"; }
+std::string Shown(Vec2 v) {
+    return "(" + Shown(v.x) + ", " + Shown(v.y) + ")";
+}
 
 // Box2D's callbacks: contact and trigger events are only recorded here (the world is locked
 // while they run); the layer matrix filters pairs; implicit destruction unhooks components.
