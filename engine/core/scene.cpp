@@ -13,7 +13,30 @@ Scene::Scene(Engine& engine) : mEngine(&engine) {}
 Scene::~Scene() { Clear(); }
 
 void Scene::Clear() {
-    while (!mRoots.empty()) DestroyNow(mRoots.back().get());
+    // Last root first, as DestroyNow would take them, but off the end of the list: a search
+    // from the front for each root made clearing a big scene quadratic. Callbacks may add or
+    // destroy roots, so the list is read again after each.
+    for (;;) {
+        // Roots already being destroyed further up the stack (a callback cleared the scene) are
+        // left to the DestroyNow that is taking them.
+        size_t i = mRoots.size();
+        while (i > 0 && mRoots[i - 1]->mDestroying) --i;
+        if (i == 0) break;
+        SceneObject* object = mRoots[i - 1].get();
+        object->mDestroying = true;
+        if (object->mLive) {
+            DisableForDestroy(*object);
+            DestroyTree(*object);
+        } else {
+            object->ReleaseHandle();
+        }
+        if (!mRoots.empty() && mRoots.back().get() == object) {
+            mGraveyard.push_back(std::move(mRoots.back()));
+            mRoots.pop_back();
+        } else {
+            mGraveyard.push_back(Detach(*object));
+        }
+    }
     mDestroyQueue.clear();
     FlushDestroys();
 }

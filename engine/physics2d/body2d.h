@@ -10,6 +10,10 @@
 // delivered after the step). While the component is disabled or its object inactive there is no
 // Box2D body: setters store their values and apply them once the body exists.
 //
+// Values that are not finite or beyond physics2d::kMaxValue (and negative damping) are refused
+// with an error line naming the object: a setter or call keeps the old value, a body whose
+// object is out of range is not made (or, when moved there, stays where it was).
+//
 // Units: world units, seconds, kilograms; angles in degrees, angular velocity in degrees a
 // second (counter-clockwise positive).
 
@@ -96,7 +100,14 @@ private:
     friend class Physics2D;
     friend class Collider2D;
     void ApplyMass();
+    // Moves the body to its object's pose; an unusable pose is refused with an error line.
     void ApplyObjectPose();
+    // Whether the object's pose can reach Box2D; if not, an error line "<what> position ...".
+    bool UsablePose(const char* what) const;
+    // Whether a value given to a setter or call can reach Box2D (finite, in range, at least
+    // `low`); if not, an error line and the caller ignores it.
+    bool Check(const char* what, float v, float low) const;
+    bool Check(const char* what, Vec2 v) const;
 
     BodyKind mKind = BodyKind::Dynamic;
     float mMass = 0;

@@ -14,7 +14,21 @@
 namespace engine {
 
 using physics2d::FromB2;
+using physics2d::kMaxValue;
+using physics2d::Named;
+using physics2d::Shown;
 using physics2d::ToB2;
+using physics2d::Usable;
+
+namespace {
+
+// Box2D merges polygon points closer than this and asserts when fewer than 3 are left.
+constexpr float kWeldDistance = 0.5f * b2_linearSlop;
+// The smallest circle radius and polygon area made: below them mass and inertia round to 0.
+constexpr float kMinRadius = 1e-3f;
+constexpr float kMinArea = 4 * b2_epsilon;
+
+}  // namespace
 
 Collider2D::~Collider2D() {
     assert(!mFixture && !mOwnBody && "a collider is freed only after OnDisable removed its shape");
@@ -70,6 +84,12 @@ void Collider2D::Build() {
         target = body->Native();
     } else {
         const SceneObject& o = Owner();
+        if (!Usable(o.Position().XY()) || !Usable(physics2d::AngleOf(o.Rotation()))) {
+            Log::Error(Named(Type() ? Type()->name.c_str() : "Collider2D", o) +
+                       ": not made: its position " + Shown(o.Position().XY()) +
+                       " is out of the world's range");
+            return;
+        }
         b2BodyDef def;
         def.position = ToB2(o.Position().XY());
         def.angle = physics2d::AngleOf(o.Rotation()) * kDegToRad;
@@ -79,15 +99,27 @@ void Collider2D::Build() {
     }
     std::unique_ptr<b2Shape> shape = MakeShape(Frame{GetObject(), target});
     if (!shape) return;
+    // Mass and inertia of each shape must be finite and, with a density, positive.
+    b2MassData md;
+    shape->ComputeMass(&md, mDensity);
+    if (!std::isfinite(md.mass) || !std::isfinite(md.I) || !Usable(md.center) ||
+        (mDensity > 0 && !(md.mass > 0 && md.I > 0))) {
+        Log::Error(Named(Type() ? Type()->name.c_str() : "Collider2D", Owner()) +
+                   ": not made: its mass would be " + Shown(md.mass));
+        return;
+    }
     b2FixtureDef def;
     def.shape = shape.get();
     def.friction = mFriction;
     def.restitution = mBounciness;
-    def.density = mDensity;
+    // Made without density, so that Box2D does not work out the mass itself (it asserts on
+    // shapes too small to turn the body); the body's mass is applied at the next flush.
+    def.density = 0;
     def.isSensor = mTrigger;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     mLayer = Owner().Layer();
     mFixture = target->CreateFixture(&def);
+    mFixture->SetDensity(mDensity);
     if (body) body->mMassDirty = true;
 }
 
@@ -95,7 +127,7 @@ void Collider2D::Unbuild() {
     if (mFixture) {
         b2Body* b = mFixture->GetBody();
         mWorld->RemoveFromPairs(*this);
-        b->DestroyFixture(mFixture);
+        physics2d::WithoutDensity(*b, mFixture, [&] { b->DestroyFixture(mFixture); });
         mFixture = nullptr;
         if (Body2D* owner = physics2d::BodyOf(b)) owner->mMassDirty = true;
     }
@@ -110,17 +142,27 @@ bool Collider2D::OverlapPoint(Vec2 point) {
     return mFixture && mFixture->TestPoint(ToB2(point));
 }
 
+bool Collider2D::Check(const char* what, float v, float low) const {
+    if (Usable(v) && v >= low) return true;
+    Log::Error(Named(Type() ? Type()->name.c_str() : "Collider2D", Owner()) + ": " + what + " " +
+               Shown(v) + " ignored");
+    return false;
+}
+
 void Collider2D::SetFriction(float friction) {
+    if (!Check("friction", friction, 0)) return;
     mFriction = friction;
     if (mFixture) mFixture->SetFriction(friction);
 }
 
 void Collider2D::SetBounciness(float bounciness) {
+    if (!Check("bounciness", bounciness, 0)) return;
     mBounciness = bounciness;
     if (mFixture) mFixture->SetRestitution(bounciness);
 }
 
 void Collider2D::SetDensity(float density) {
+    if (!Check("density", density, 0)) return;
     mDensity = density;
     if (mFixture) {
         mFixture->SetDensity(density);
@@ -136,6 +178,8 @@ void Collider2D::SetTrigger(bool trigger) {
 }
 
 void Collider2D::SetOffset(Vec2 offset) {
+    if (!Check("offset x", offset.x, -kMaxValue) || !Check("offset y", offset.y, -kMaxValue))
+        return;
     mOffset = offset;
     Changed();
 }
@@ -148,46 +192,99 @@ void Collider2D::Dump(Json& out) const {
 // --- Shapes
 
 void CircleCollider2D::SetRadius(float radius) {
+    if (!Check("radius", radius, 0)) return;
     mRadius = radius;
     Changed();
 }
 
 std::unique_ptr<b2Shape> CircleCollider2D::MakeShape(const Frame& frame) const {
     const float r = mRadius * frame.RadiusScale();
-    if (!(r > 0)) {
-        Log::Error("CircleCollider2D on " + frame.object->Path() + ": the radius must be above 0");
+    const b2Vec2 centre = frame.ToBody(Offset());
+    if (!(r >= kMinRadius && r <= kMaxValue) || !Usable(centre)) {
+        Log::Error(Named("CircleCollider2D", *frame.object) + ": not made: radius x scale " +
+                   Shown(r) + " at " + Shown(FromB2(centre)) + " (the radius must be " +
+                   Shown(kMinRadius) + " to " + Shown(kMaxValue) + ")");
         return nullptr;
     }
     auto shape = std::make_unique<b2CircleShape>();
-    shape->m_p = frame.ToBody(Offset());
+    shape->m_p = centre;
     shape->m_radius = r;
     return shape;
 }
 
 void BoxCollider2D::SetSize(Vec2 size) {
+    if (!Check("width", size.x, 0) || !Check("height", size.y, 0)) return;
     mSize = size;
     Changed();
 }
 
 namespace {
 
+// Whether b2PolygonShape::Set makes a polygon of these points without asserting: it merges
+// points closer than the weld distance, wraps the rest in a hull (which needs 3 points or more)
+// and computes its centroid (which needs an area). The same steps run here, in its order.
+bool SetWillSucceed(const std::vector<b2Vec2>& points) {
+    b2Vec2 ps[b2_maxPolygonVertices];
+    int n = 0;
+    for (const b2Vec2& v : points) {
+        bool unique = true;
+        for (int j = 0; j < n && unique; ++j)
+            unique = b2DistanceSquared(v, ps[j]) >= kWeldDistance * kWeldDistance;
+        if (unique) ps[n++] = v;
+    }
+    if (n < 3) return false;
+    int i0 = 0;
+    for (int i = 1; i < n; ++i)
+        if (ps[i].x > ps[i0].x || (ps[i].x == ps[i0].x && ps[i].y < ps[i0].y)) i0 = i;
+    int hull[b2_maxPolygonVertices];
+    int m = 0;
+    for (int ih = i0;;) {
+        if (m >= n) return false;  // the wrap does not close
+        hull[m] = ih;
+        int ie = 0;
+        for (int j = 1; j < n; ++j) {
+            if (ie == ih) {
+                ie = j;
+                continue;
+            }
+            const b2Vec2 r = ps[ie] - ps[hull[m]];
+            const b2Vec2 v = ps[j] - ps[hull[m]];
+            const float c = b2Cross(r, v);
+            if (c < 0.0f || (c == 0.0f && v.LengthSquared() > r.LengthSquared())) ie = j;
+        }
+        ++m;
+        ih = ie;
+        if (ie == i0) break;
+    }
+    if (m < 3) return false;
+    float area = 0;
+    for (int i = 0; i < m; ++i) {
+        const b2Vec2 edge = ps[hull[(i + 1) % m]] - ps[hull[i]];
+        if (!(edge.LengthSquared() > b2_epsilon * b2_epsilon)) return false;
+        if (i + 1 < m)
+            area += 0.5f * b2Cross(ps[hull[i]] - ps[hull[0]], ps[hull[i + 1]] - ps[hull[0]]);
+    }
+    return area > kMinArea;
+}
+
 // A convex polygon through the points, or nullptr with an error line when Box2D cannot make one
-// (fewer than 3 points, more than it holds, or all on a line).
+// (fewer than 3 points, more than it holds, out of range, or too small to have an area).
 std::unique_ptr<b2Shape> Polygon(const std::vector<b2Vec2>& points, const SceneObject& o,
                                  const char* type) {
     if (points.size() < 3 || points.size() > size_t(b2_maxPolygonVertices)) {
-        Log::Error(std::string(type) + " on " + o.Path() + ": a polygon takes 3 to " +
+        Log::Error(Named(type, o) + ": a polygon takes 3 to " +
                    std::to_string(b2_maxPolygonVertices) + " points");
         return nullptr;
     }
-    // b2PolygonShape::Set asserts on degenerate input; check the area first.
-    float area2 = 0;
-    for (size_t i = 1; i + 1 < points.size(); ++i)
-        area2 += b2Cross(points[i] - points[0], points[i + 1] - points[0]);
-    float extent = 0;
-    for (const b2Vec2& p : points) extent = std::max(extent, (p - points[0]).Length());
-    if (std::fabs(area2) <= 1e-4f * std::max(extent * extent, 1e-6f)) {
-        Log::Error(std::string(type) + " on " + o.Path() + ": the polygon has no area");
+    for (const b2Vec2& p : points) {
+        if (!Usable(p)) {
+            Log::Error(Named(type, o) + ": not made: a point at " + Shown(FromB2(p)) +
+                       " is out of the world's range");
+            return nullptr;
+        }
+    }
+    if (!SetWillSucceed(points)) {
+        Log::Error(Named(type, o) + ": not made: the polygon (with its scale) has no area");
         return nullptr;
     }
     auto shape = std::make_unique<b2PolygonShape>();

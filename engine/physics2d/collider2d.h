@@ -15,6 +15,10 @@
 // are reported after the next step. Events are delivered only while both colliders live, so a
 // destroyed collider's ends are not reported.
 //
+// Settings that are not finite, out of range or negative are refused with an error line (the
+// old value stays). A shape that its object's transform makes unusable (out of range, scaled to
+// nothing, a polygon without area) is not made, with an error line naming the object.
+//
 // Units: world units; friction is Coulomb's coefficient, bounciness 0 (none) to 1 (elastic),
 // density kilograms per square unit.
 
@@ -81,6 +85,9 @@ protected:
     // The shape in the body's frame; nullptr, with an error line, when the collider's data
     // cannot make one.
     virtual std::unique_ptr<b2Shape> MakeShape(const Frame& frame) const = 0;
+    // Whether a setter's value can reach Box2D (finite, in range, at least `low`); if not, an
+    // error line and the setter keeps the old value.
+    bool Check(const char* what, float v, float low) const;
 
 private:
     friend class Physics2D;

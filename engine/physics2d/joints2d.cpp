@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/physics2d/body2d.h"
 #include "engine/physics2d/native2d.h"
@@ -11,7 +12,11 @@
 namespace engine {
 
 using physics2d::FromB2;
+using physics2d::kMaxValue;
+using physics2d::Named;
+using physics2d::Shown;
 using physics2d::ToB2;
+using physics2d::Usable;
 
 Joint2D::~Joint2D() { assert(!mJoint && "a joint is freed only after OnDisable removed it"); }
 
@@ -38,6 +43,20 @@ void Joint2D::OnDisable() {
 }
 
 void Joint2D::Changed() { mDirty = true; }
+
+bool Joint2D::Check(const char* what, float v, float low) const {
+    if (Usable(v) && v >= low) return true;
+    Log::Error(Named(Type() ? Type()->name.c_str() : "Joint2D", Owner()) + ": " + what + " " +
+               Shown(v) + " ignored");
+    return false;
+}
+
+bool Joint2D::Check(const char* what, Vec2 v) const {
+    if (Usable(v)) return true;
+    Log::Error(Named(Type() ? Type()->name.c_str() : "Joint2D", Owner()) + ": " + what + " " +
+               Shown(v) + " ignored");
+    return false;
+}
 
 void Joint2D::Build() {
     Unbuild();
@@ -70,27 +89,32 @@ void Joint2D::Dump(Json& out) const {
 // --- Drag
 
 void DragJoint2D::SetAnchor(Vec2 local) {
+    if (!Check("anchor", local)) return;
     mAnchor = local;
     Changed();
 }
 
 void DragJoint2D::SetTarget(Vec2 world) {
+    if (!Check("target", world)) return;
     mTarget = world;
     mTargetSet = true;
     if (mJoint) static_cast<b2MouseJoint*>(mJoint)->SetTarget(ToB2(world));
 }
 
 void DragJoint2D::SetFrequency(float hertz) {
+    if (!Check("frequency", hertz, 0)) return;
     mFrequency = hertz;
     BeforeStep();
 }
 
 void DragJoint2D::SetDampingRatio(float ratio) {
+    if (!Check("damping ratio", ratio, 0)) return;
     mDampingRatio = ratio;
     BeforeStep();
 }
 
 void DragJoint2D::SetMaxForce(float newtons) {
+    if (!Check("max force", newtons, 0)) return;
     mMaxForce = newtons;
     if (mJoint) static_cast<b2MouseJoint*>(mJoint)->SetMaxForce(newtons);
 }
@@ -124,21 +148,25 @@ b2Joint* DragJoint2D::Create(b2World& world, b2Body* self, b2Body* other) {
 // --- Spring
 
 void SpringJoint2D::SetAnchor(Vec2 local) {
+    if (!Check("anchor", local)) return;
     mAnchor = local;
     Changed();
 }
 
 void SpringJoint2D::SetConnectedAnchor(Vec2 point) {
+    if (!Check("connected anchor", point)) return;
     mConnectedAnchor = point;
     Changed();
 }
 
 void SpringJoint2D::SetFrequency(float hertz) {
+    if (!Check("frequency", hertz, 0)) return;
     mFrequency = hertz;
     BeforeStep();
 }
 
 void SpringJoint2D::SetDampingRatio(float ratio) {
+    if (!Check("damping ratio", ratio, 0)) return;
     mDampingRatio = ratio;
     BeforeStep();
 }
@@ -149,6 +177,7 @@ void SpringJoint2D::SetAutoDistance(bool automatic) {
 }
 
 void SpringJoint2D::SetDistance(float distance) {
+    if (!Check("distance", distance, 0)) return;
     mDistance = distance;
     mAutoDistance = false;
     if (mJoint) static_cast<b2DistanceJoint*>(mJoint)->SetLength(distance);
@@ -189,11 +218,13 @@ b2Joint* SpringJoint2D::Create(b2World& world, b2Body* self, b2Body* other) {
 // --- Hinge
 
 void HingeJoint2D::SetAnchor(Vec2 local) {
+    if (!Check("anchor", local)) return;
     mAnchor = local;
     Changed();
 }
 
 void HingeJoint2D::SetConnectedAnchor(Vec2 point) {
+    if (!Check("connected anchor", point)) return;
     mConnectedAnchor = point;
     mAutoConnectedAnchor = false;
     Changed();
@@ -210,6 +241,9 @@ void HingeJoint2D::SetUseLimits(bool use) {
 }
 
 void HingeJoint2D::SetLimits(float lowerDegrees, float upperDegrees) {
+    if (!Check("lower angle", lowerDegrees, -kMaxValue) ||
+        !Check("upper angle", upperDegrees, -kMaxValue))
+        return;
     mLowerAngle = lowerDegrees;
     mUpperAngle = upperDegrees < lowerDegrees ? lowerDegrees : upperDegrees;
     if (mJoint)
@@ -223,11 +257,13 @@ void HingeJoint2D::SetUseMotor(bool use) {
 }
 
 void HingeJoint2D::SetMotorSpeed(float degreesPerSecond) {
+    if (!Check("motor speed", degreesPerSecond, -kMaxValue)) return;
     mMotorSpeed = degreesPerSecond;
     if (mJoint) static_cast<b2RevoluteJoint*>(mJoint)->SetMotorSpeed(degreesPerSecond * kDegToRad);
 }
 
 void HingeJoint2D::SetMaxMotorTorque(float torque) {
+    if (!Check("max motor torque", torque, 0)) return;
     mMaxMotorTorque = torque;
     if (mJoint) static_cast<b2RevoluteJoint*>(mJoint)->SetMaxMotorTorque(torque);
 }

@@ -8,6 +8,9 @@
 // fall back to the world). Settings apply at once; changing an anchor or the connected body
 // rebuilds the joint.
 //
+// Settings that are not finite, out of range or negative where they cannot be are refused with
+// an error line naming the object; the old value stays.
+//
 // Units: world units, seconds, newtons; frequencies in hertz, damping ratios 0 (none) to 1
 // (critical); angles in degrees.
 
@@ -54,6 +57,10 @@ protected:
     // Makes the Box2D joint between `self` and `other` (the ground body when not connected).
     virtual b2Joint* Create(b2World& world, b2Body* self, b2Body* other) = 0;
     void Changed();
+    // Whether a setter's value can reach Box2D (finite, in range, at least `low`); if not, an
+    // error line and the setter keeps the old value.
+    bool Check(const char* what, float v, float low) const;
+    bool Check(const char* what, Vec2 v) const;
 
     Ref<Body2D> mConnected;
     Physics2D* mWorld = nullptr;

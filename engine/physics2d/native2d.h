@@ -4,6 +4,11 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/core/math.h"
 
 namespace engine {
@@ -11,6 +16,7 @@ namespace engine {
 class Body2D;
 class Collider2D;
 class Joint2D;
+class SceneObject;
 
 namespace physics2d {
 
@@ -31,6 +37,42 @@ inline Joint2D* JointOf(const b2Joint* j) {
 
 // The z angle in degrees of a world rotation.
 float AngleOf(const Quat& q);
+
+// Box2D asserts (and aborts) on values that are not finite, and values past this bound overflow
+// its sums; no toy comes near it. Positions, sizes, velocities, forces and settings are checked
+// against it before they reach Box2D.
+inline constexpr float kMaxValue = 1e8f;
+inline bool Usable(float v) {
+    return std::isfinite(v) && std::fabs(v) <= kMaxValue;
+}
+inline bool Usable(Vec2 v) {
+    return Usable(v.x) && Usable(v.y);
+}
+inline bool Usable(const b2Vec2& v) {
+    return Usable(v.x) && Usable(v.y);
+}
+
+// Runs `change`, a call after which Box2D recomputes the body's mass (destroying a fixture,
+// changing the type or fixed rotation), with every fixture's density at 0 (but `except`, which
+// the change destroys): Box2D asserts when shapes are too small to turn the body, so the mass is
+// left to Body2D::ApplyMass, which checks first. The caller marks the mass dirty.
+template <class F>
+void WithoutDensity(b2Body& body, const b2Fixture* except, F change) {
+    std::vector<std::pair<b2Fixture*, float>> saved;
+    for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+        if (f == except) continue;
+        saved.emplace_back(f, f->GetDensity());
+        f->SetDensity(0);
+    }
+    change();
+    for (auto& [f, density] : saved) f->SetDensity(density);
+}
+
+// "Body2D on '/Path'" for error lines, the path cut short and kept to one line.
+std::string Named(const char* type, const SceneObject& o);
+// A value for an error line: "1e+39", "(inf, 0)".
+std::string Shown(float v);
+std::string Shown(Vec2 v);
 
 }  // namespace physics2d
 }  // namespace engine

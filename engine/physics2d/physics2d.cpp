@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
 #include "engine/physics2d/body2d.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/physics2d/joints2d.h"
@@ -18,6 +21,24 @@ float AngleOf(const Quat& q) {
     // through the Euler decomposition.
     if (q.x == 0 && q.y == 0) return 2.0f * std::atan2(q.z, q.w) * kRadToDeg;
     return q.ToEuler().z;
+}
+
+std::string Named(const char* type, const SceneObject& o) {
+    std::string path = o.Path();
+    if (path.size() > 60) path = path.substr(0, 28) + "..." + path.substr(path.size() - 28);
+    for (char& c : path)
+        if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    return std::string(type) + " on '" + path + "'";
+}
+
+std::string Shown(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", double(v));
+    return buf;
+}
+
+std::string Shown(Vec2 v) {
+    return "(" + Shown(v.x) + ", " + Shown(v.y) + ")";
 }
 
 // Box2D's callbacks: contact and trigger events are only recorded here (the world is locked
@@ -201,8 +222,16 @@ void Physics2D::SyncBeforeStep(float dt, std::vector<b2Body*>& movers) {
         SceneObject& o = c->Owner();
         if (c->mOwnBody && o.TransformVersion() != c->mSyncedVersion) {
             c->mSyncedVersion = o.TransformVersion();
-            c->mOwnBody->SetTransform(ToB2(o.Position().XY()), physics2d::AngleOf(o.Rotation()) * kDegToRad);
-            teleported.push_back(c->mOwnBody);
+            const Vec2 p = o.Position().XY();
+            const float angle = physics2d::AngleOf(o.Rotation());
+            if (physics2d::Usable(p) && physics2d::Usable(angle)) {
+                c->mOwnBody->SetTransform(ToB2(p), angle * kDegToRad);
+                teleported.push_back(c->mOwnBody);
+            } else {
+                Log::Error(physics2d::Named(c->Type() ? c->Type()->name.c_str() : "Collider2D", o) +
+                           ": not moved: the new position " + physics2d::Shown(p) +
+                           " is out of the world's range");
+            }
         }
         if (c->mFixture && c->mLayer != o.Layer()) {
             c->mLayer = o.Layer();

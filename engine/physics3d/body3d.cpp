@@ -1,11 +1,17 @@
 #include "engine/physics3d/body3d.h"
 
+#include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/physics3d/collider3d.h"
 
 namespace engine {
 
 void Body3D::MoveTo(Vec3 position) {
+    if (!physics3d::Usable(position)) {
+        Log::Error(physics3d::Named("Body3D", Owner()) + ": move to " + physics3d::Shown(position) +
+                   " ignored");
+        return;
+    }
     mMovePending = true;
     mTarget = position;
 }

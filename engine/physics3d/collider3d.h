@@ -5,9 +5,15 @@
 // moment, callbacks included; a disabled collider ends its overlaps (exits are reported while
 // both colliders live).
 //
+// Settings that are not finite, out of range or negative are refused with an error line (the
+// old value stays); a collider whose object is out of range or scaled to nothing is not made,
+// and one moved out of range stays where it was, with an error line naming the object.
+//
 // Units: world units; sizes are full edge lengths, radii in the object's local units.
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
@@ -20,6 +26,22 @@ namespace engine {
 
 class Body3D;
 class Physics3D;
+
+namespace physics3d {
+// Bullet's sums lose all meaning (and its broadphase its footing) on values that are not finite
+// or past this bound; positions, sizes and move targets are checked against it.
+inline constexpr float kMaxValue = 1e8f;
+// The smallest radius or half side a shape is made with.
+inline constexpr float kMinSize = 1e-4f;
+inline bool Usable(float v) {
+    return std::isfinite(v) && std::fabs(v) <= kMaxValue;
+}
+bool Usable(Vec3 v);
+// "SphereCollider3D on '/Path'" for error lines, the path cut short and kept to one line.
+std::string Named(const char* type, const SceneObject& o);
+std::string Shown(float v);
+std::string Shown(Vec3 v);
+}  // namespace physics3d
 
 class Collider3D : public Behaviour {
 public:
@@ -40,6 +62,10 @@ protected:
     // The shape at the object's current scale.
     virtual std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const = 0;
     void Changed();
+    // Whether a setter's value is usable (finite, in range, each part at least `low`); if not,
+    // an error line and the setter keeps the old value.
+    bool Check(const char* what, Vec3 v, float low) const;
+    const char* TypeName() const;
 
 private:
     friend class Physics3D;
@@ -47,6 +73,8 @@ private:
     void Unbuild();
     // The collider's world transform now, from its object.
     btTransform CurrentTransform() const;
+    // Whether that transform is usable; if not, an error line "<what> position ...".
+    bool UsableTransform(const char* what) const;
 
     bool mTrigger = false;
     Vec3 mCenter;

@@ -101,6 +101,7 @@ void Physics3D::PhysicsStep(float) {
         if (!c->mObject || c->AttachedBody()) continue;
         if (c->Owner().TransformVersion() == c->mSyncedVersion) continue;
         c->mSyncedVersion = c->Owner().TransformVersion();
+        if (!c->UsableTransform("not moved: the new")) continue;
         c->mObject->setWorldTransform(c->CurrentTransform());
         mWorld->updateSingleAabb(c->mObject.get());
     }
@@ -109,8 +110,13 @@ void Physics3D::PhysicsStep(float) {
     for (Collider3D* c : mColliders) {
         if (!c->mObject || !c->AttachedBody()) continue;
         btCollisionObject* o = c->mObject.get();
+        bool moved = false;
         if (c->Owner().TransformVersion() != c->mSyncedVersion) {
             c->mSyncedVersion = c->Owner().TransformVersion();
+            // Moved out of range, the collider stays where it was (and keeps its overlaps).
+            moved = c->UsableTransform("not moved: the new");
+        }
+        if (moved) {
             const btTransform from = o->getWorldTransform();
             const btTransform to = c->CurrentTransform();
             auto* convex = dynamic_cast<btConvexShape*>(c->mShape.get());

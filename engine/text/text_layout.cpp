@@ -51,6 +51,7 @@ void TextLayouter::Layout(std::span<const TextSpan> spans, const LayoutParams& p
                           FontLibrary& fonts, TextLayout& out) {
     out.Clear();
     out.scale = params.scale;
+    mMeasuredBytes = 0;
     if (spans.empty()) return;
     mParams = &params;
     mOut = &out;
@@ -161,10 +162,24 @@ size_t TextLayouter::FitEnd(size_t start, int limit) {
         if (remaining <= 0) return i;
         const Piece& piece = mPieces[mChars[i].piece];
         const size_t pieceEnd = piece.charEnd;
+        // Measuring the whole rest of the piece for every line made long texts quadratic, so a
+        // window is measured, doubled while it all fits. The count is trusted only short of the
+        // window's end, where cutting the text cannot change how its glyphs are shaped.
+        // The first window holds what fits if no glyph is narrower than a quarter of the font's
+        // height (zero-width marks take a doubling or two).
+        const int px = std::max(1, TTF_FontHeight(piece.font));
         int extent = 0, count = 0;
-        if (TTF_MeasureUTF8(piece.font, CString(piece.text.substr(mChars[i].offset)), remaining,
-                            &extent, &count) != 0)
-            return i;
+        for (size_t window = kShapingReach + 2 + size_t(4 * (remaining / px));; window *= 2) {
+            const size_t windowEnd = std::min(pieceEnd, i + window);
+            const size_t from = mChars[i].offset;
+            const size_t to =
+                windowEnd == pieceEnd ? piece.text.size() : size_t(mChars[windowEnd].offset);
+            mMeasuredBytes += to - from;
+            if (TTF_MeasureUTF8(piece.font, CString(piece.text.substr(from, to - from)), remaining,
+                                &extent, &count) != 0)
+                return i;
+            if (windowEnd == pieceEnd || size_t(std::max(count, 0)) + kShapingReach < window) break;
+        }
         const size_t fits = size_t(std::clamp<int>(count, 0, int(pieceEnd - i)));
         if (i + fits < pieceEnd) return i + fits;
         remaining -= extent;
@@ -184,6 +199,7 @@ int TextLayouter::MeasureLine(size_t start, size_t end) {
         const size_t from = k == first.piece ? first.offset : 0;
         const size_t to = k == last.piece ? last.offset + last.length : piece.text.size();
         int w = 0, h = 0;
+        mMeasuredBytes += to - from;
         if (TTF_SizeUTF8(piece.font, CString(piece.text.substr(from, to - from)), &w, &h) != 0)
             w = 0;
         mRunWidths.push_back(w);

@@ -79,7 +79,15 @@ public:
     void Layout(std::span<const TextSpan> spans, const LayoutParams& params, FontLibrary& fonts,
                 TextLayout& out);
 
+    // Bytes of text the last Layout handed to the font renderer to measure: a few times the
+    // text's length, however long it is (tests check that layout stays linear).
+    uint64_t MeasuredBytes() const { return mMeasuredBytes; }
+
 private:
+    // How far from the end of a measured slice the shaping of glyphs may reach back: a line's
+    // fit is measured on a slice of the text, and trusted only this far short of its end.
+    static constexpr size_t kShapingReach = 8;
+
     struct Piece {
         std::string_view text;
         TTF_Font* font = nullptr;
@@ -114,6 +122,7 @@ private:
     size_t mMeasuredStart = 0, mMeasuredEnd = 0;
     int mMeasuredWidth = 0;
     std::string mCString;
+    uint64_t mMeasuredBytes = 0;
 };
 
 }  // namespace engine::text

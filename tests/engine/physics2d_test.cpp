@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -421,6 +422,185 @@ TEST_F(Physics2DTest, InterpolatedPoseLiesBetweenTheLastTwoSteps) {
     engine.RunFrame(0.01f);  // half-way to the next step
     EXPECT_NEAR(physics.InterpolationAlpha(), 0.5f, 1e-3f);
     EXPECT_NEAR(b->InterpolatedPose().position.x, b->Position().x - 0.01f, 1e-4f);
+}
+
+// Values Box2D cannot take, from scene files: each is one error line naming the object, the rest
+// of the scene is built, and the world steps on (Box2D's own checks would abort the program).
+TEST_F(Physics2DTest, UnusableValuesInFilesAreRefusedWithOneLine) {
+    const struct {
+        const char* name;
+        const char* json;
+        const char* error;
+    } cases[] = {
+        {"body far out of the world",
+         R"({"name": "B", "position": [1e20, 0, 0],
+             "components": [{"type": "Body2D"}, {"type": "CircleCollider2D"}]})",
+         "Body2D on '/B(Clone)': not made: its position (1e+20, 0)"},
+        {"box scaled to nothing",
+         R"({"name": "B", "scale": [0, 0, 1],
+             "components": [{"type": "Body2D"}, {"type": "BoxCollider2D"}]})",
+         "BoxCollider2D on '/B(Clone)': not made: the polygon (with its scale) has no area"},
+        {"box scaled below Box2D's welding distance",
+         R"({"name": "B", "scale": [1e-30, 1e-30, 1],
+             "components": [{"type": "Body2D"}, {"type": "BoxCollider2D"}]})",
+         "BoxCollider2D on '/B(Clone)': not made: the polygon"},
+        {"circle scaled to nearly nothing",
+         R"({"name": "B", "scale": [1e-30, 1e-30, 1],
+             "components": [{"type": "Body2D"}, {"type": "CircleCollider2D"}]})",
+         "CircleCollider2D on '/B(Clone)': not made: radius x scale 5e-31"},
+        {"circle of radius 0",
+         R"({"name": "B", "components": [{"type": "Body2D"},
+                                         {"type": "CircleCollider2D", "radius": 0}]})",
+         "CircleCollider2D on '/B(Clone)': not made: radius x scale 0"},
+        {"points on a line",
+         R"({"name": "B", "components": [{"type": "Body2D"}, {"type": "PolygonCollider2D",
+             "points": [[0, 0], [1, 1], [2, 2], [3, 3]]}]})",
+         "PolygonCollider2D on '/B(Clone)': not made: the polygon (with its scale) has no area"},
+        {"box too large",
+         R"({"name": "B", "scale": [1e30, 1, 1],
+             "components": [{"type": "Body2D"}, {"type": "BoxCollider2D"}]})",
+         "BoxCollider2D on '/B(Clone)': not made: a point at (-5e+29, -0.5)"},
+        {"negative density",
+         R"({"name": "B", "components": [{"type": "Body2D"},
+                                         {"type": "CircleCollider2D", "density": -1}]})",
+         "CircleCollider2D on '/B': density -1 ignored"},
+        {"huge velocity",
+         R"({"name": "B", "components": [{"type": "Body2D", "velocity": [1e30, 0]},
+                                         {"type": "CircleCollider2D"}]})",
+         "Body2D on '/B': velocity (1e+30, 0) ignored"},
+        {"negative damping",
+         R"({"name": "B", "components": [{"type": "Body2D", "linearDamping": -2},
+                                         {"type": "CircleCollider2D"}]})",
+         "Body2D on '/B': linear damping -2 ignored"},
+        {"joint anchor far away",
+         R"({"name": "B", "components": [{"type": "Body2D"}, {"type": "CircleCollider2D"},
+                                         {"type": "HingeJoint2D", "anchor": [0, 1e30]}]})",
+         "HingeJoint2D on '/B': anchor (0, 1e+30) ignored"},
+        {"joint frequency negative",
+         R"({"name": "B", "components": [{"type": "Body2D"}, {"type": "CircleCollider2D"},
+                                         {"type": "DragJoint2D", "frequency": -5}]})",
+         "DragJoint2D on '/B': frequency -5 ignored"},
+        {"hinge limit huge",
+         R"({"name": "B", "components": [{"type": "Body2D"}, {"type": "CircleCollider2D"},
+             {"type": "HingeJoint2D", "useLimits": true, "lowerAngle": -1e30}]})",
+         "HingeJoint2D on '/B': lower angle -1e+30 ignored"},
+        {"fixed collider far out of the world",
+         R"({"name": "B", "position": [0, -1e20, 0], "components": [{"type": "BoxCollider2D"}]})",
+         "BoxCollider2D on '/B(Clone)': not made: its position (0, -1e+20)"},
+        {"a tiny shape far from its body cannot turn it",
+         R"({"name": "B", "components": [{"type": "Body2D"}], "children": [
+             {"name": "Far", "position": [10, 0, 0],
+              "components": [{"type": "CircleCollider2D", "radius": 0.002}]}]})",
+         "Body2D on '/B(Clone)': its shapes are too small for their distance from it to turn it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        auto t = engine::Template::FromJson(engine::Json::parse(c.json), "b.json");
+        ASSERT_NE(t, nullptr);
+        SceneObject* o = engine::Instantiate(engine, *t, nullptr);
+        ASSERT_NE(o, nullptr) << log.Text();
+        Steps(3);
+        EXPECT_TRUE(log.Contains(c.error)) << log.Text();
+        EXPECT_EQ(log.ErrorCount(), 1) << log.Text();
+        EXPECT_EQ(log.Text().find('\n'), log.Text().size() - 1) << "one line";
+        scene.DestroyNow(o);
+        Steps(1);
+    }
+}
+
+// The same from game code, on bodies that exist: the call is ignored with one line, the body
+// keeps going (an object moved out of range is put back with its body).
+TEST_F(Physics2DTest, UnusableValuesFromCodeAreIgnoredWithOneLine) {
+    const float inf = INFINITY, nan = NAN;
+    SceneObject* o = Ball("Ball", {0, 5}, 0.5f, BodyKind::Dynamic);
+    auto* body = o->GetComponent<Body2D>();
+    auto* circle = o->GetComponent<engine::CircleCollider2D>();
+    auto* drag = o->AddComponent<engine::DragJoint2D>();
+    Steps(1);
+    const struct {
+        const char* name;
+        std::function<void()> call;
+        const char* error;
+    } cases[] = {
+        {"velocity",
+         [&] {
+             body->SetVelocity({inf, 0});
+         },
+         "Body2D on '/Ball': velocity (inf, 0)"},
+        {"angular velocity", [&] { body->SetAngularVelocity(nan); }, "angular velocity nan"},
+        {"force",
+         [&] {
+             body->AddForce({0, nan});
+         },
+         "Body2D on '/Ball': force (0, nan) ignored"},
+        {"force point",
+         [&] {
+             body->AddForceAtPosition({1, 0}, {inf, 0});
+         },
+         "force point (inf"},
+        {"torque", [&] { body->AddTorque(-inf); }, "torque -inf ignored"},
+        {"impulse",
+         [&] {
+             body->AddImpulse({1e30f, 0});
+         },
+         "impulse (1e+30, 0) ignored"},
+        {"mass", [&] { body->SetMass(nan); }, "mass nan ignored"},
+        {"gravity scale", [&] { body->SetGravityScale(inf); }, "gravity scale inf ignored"},
+        {"move to",
+         [&] {
+             body->MoveTo({nan, 0});
+         },
+         "Body2D on '/Ball': move to (nan, 0)"},
+        {"object moved out of the world",
+         [&] {
+             o->SetPosition({inf, 0, 0});
+         },
+         "Body2D on '/Ball': not moved: the new position (inf, 0)"},
+        {"object turned by nan",
+         [&] {
+             o->SetRotation({0, 0, nan, 1});
+         },
+         "angle nan"},
+        {"density", [&] { circle->SetDensity(nan); }, "density nan ignored"},
+        {"friction", [&] { circle->SetFriction(-1); }, "friction -1 ignored"},
+        {"radius", [&] { circle->SetRadius(inf); }, "radius inf ignored"},
+        {"drag target",
+         [&] {
+             drag->SetTarget({0, -inf});
+         },
+         "DragJoint2D on '/Ball': target"},
+        {"drag force", [&] { drag->SetMaxForce(nan); }, "max force nan ignored"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        c.call();
+        Steps(2);
+        EXPECT_TRUE(log.Contains(c.error)) << log.Text();
+        EXPECT_EQ(log.ErrorCount(), 1) << log.Text();
+        EXPECT_TRUE(std::isfinite(o->Position().x) && std::isfinite(o->Position().y));
+        EXPECT_TRUE(std::isfinite(body->Velocity().x) && std::isfinite(body->Angle()));
+        EXPECT_TRUE(std::isfinite(o->Rotation().z));
+    }
+    EXPECT_NE(circle->Native(), nullptr);
+    EXPECT_EQ(circle->Radius(), 0.5f);
+
+    // A scale that leaves nothing of the shape refuses it at the rebuild, and a usable one makes
+    // it again.
+    engine::LogCapture log;
+    o->SetLocalScale({0, 0, 1});
+    circle->SetEnabled(false);
+    circle->SetEnabled(true);
+    Steps(1);
+    EXPECT_TRUE(log.Contains("CircleCollider2D on '/Ball': not made")) << log.Text();
+    EXPECT_EQ(circle->Native(), nullptr);
+    o->SetLocalScale({1, 1, 1});
+    circle->SetEnabled(false);
+    circle->SetEnabled(true);
+    Steps(1);
+    EXPECT_NE(circle->Native(), nullptr);
+    EXPECT_EQ(log.ErrorCount(), 1) << log.Text();
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/physics3d/body3d.h"
 #include "engine/physics3d/collider3d.h"
 #include "engine/physics3d/physics3d.h"
@@ -97,7 +101,8 @@ TEST_F(Physics3DTest, DestroyingTriggersAndTheBodyInsideCallbacksIsSafe) {
             p.GetScene().DestroyNow(p.GetObject());
         };
     engine::Ref<SceneObject> sphere = Sphere({0, 0, 0});
-    sphere->AddComponent<PhysicsProbe>()->onEnter3D = [](PhysicsProbe& p, engine::Collider3D& other) {
+    sphere->AddComponent<PhysicsProbe>()->onEnter3D = [](PhysicsProbe& p,
+                                                         engine::Collider3D& other) {
         if (other.GetObject()->Name() == "Gate3") p.GetScene().DestroyNow(p.GetObject());
     };
     Steps(1);
@@ -105,6 +110,75 @@ TEST_F(Physics3DTest, DestroyingTriggersAndTheBodyInsideCallbacksIsSafe) {
     Steps(3);
     EXPECT_FALSE(sphere);
     EXPECT_EQ(scene.RootCount(), 2u) << "gates 0 to 2 were passed; 3 and 4 remain";
+}
+
+// Values Bullet cannot take are refused with one line naming the object: a shape is not made,
+// a setter or move is ignored, and a collider moved out of range stays where it was.
+TEST_F(Physics3DTest, UnusableValuesAreRefusedWithOneLine) {
+    const float inf = INFINITY, nan = NAN;
+    std::vector<PhysicsProbe*> gates = Gates();
+    SceneObject* sphere = Sphere({0, 0, 0});
+    auto* body = sphere->GetComponent<engine::Body3D>();
+    auto* collider = sphere->GetComponent<engine::SphereCollider3D>();
+    Steps(1);
+    const struct {
+        const char* name;
+        std::function<void()> call;
+        const char* error;
+    } cases[] = {
+        {"move to",
+         [&] {
+             body->MoveTo({nan, 0, 0});
+         },
+         "Body3D on '/Sphere': move to (nan, 0, 0)"},
+        {"object moved out of range",
+         [&] {
+             sphere->SetPosition({0, inf, 0});
+         },
+         "SphereCollider3D on '/Sphere': not moved: the new position (0, inf, 0)"},
+        {"radius", [&] { collider->SetRadius(-1); }, "radius (-1, -1, -1) ignored"},
+        {"center",
+         [&] {
+             collider->SetCenter({0, 1e30f, 0});
+         },
+         "center (0, 1e+30, 0) ignored"},
+        {"box size",
+         [&] {
+             gates[0]->GetObject()->GetComponent<engine::BoxCollider3D>()->SetSize({nan, 1, 1});
+         },
+         "BoxCollider3D on '/Gate0': size (nan, 1, 1) ignored"},
+        {"trigger scaled to nothing",
+         [&] {
+             SceneObject* g = gates[1]->GetObject();
+             g->SetLocalScale({1, 0, 1});
+             g->SetActive(false);
+             g->SetActive(true);
+         },
+         "BoxCollider3D on '/Gate1': not made: size x scale (0.5, 0, 1)"},
+        {"trigger made out of range",
+         [&] {
+             SceneObject* g = scene.CreateObject("Far");
+             g->SetPosition({1e30f, 0, 0});
+             g->AddComponent<engine::SphereCollider3D>()->SetTrigger(true);
+         },
+         "SphereCollider3D on '/Far': not made: its position (1e+30, 0, 0)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        c.call();
+        Steps(2);
+        EXPECT_TRUE(log.Contains(c.error)) << log.Text();
+        EXPECT_EQ(log.ErrorCount(), 1) << log.Text();
+    }
+    // Still sweeping: back in range, the sphere passes through the gates that are left.
+    auto* probe = sphere->AddComponent<PhysicsProbe>();
+    sphere->SetPosition({0, 0, 0});
+    Steps(1);
+    body->MoveTo({12, 0, 0});
+    Steps(1);
+    EXPECT_EQ(sphere->Position().x, 12.0f);
+    EXPECT_GE(probe->events.size(), 6u);
 }
 
 }  // namespace

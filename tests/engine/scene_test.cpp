@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <functional>
 
 #include "tests/engine/test_types.h"
 
@@ -13,6 +16,15 @@ using engine::SceneObject;
 using engine::Vec3;
 
 struct SceneTest : ::testing::Test, EngineFixture {};
+
+// Runs an action as its object is disabled.
+class OnDisableHook : public engine::Behaviour {
+public:
+    std::function<void()> action;
+    void OnDisable() override {
+        if (action) action();
+    }
+};
 
 void ExpectNear(Vec3 a, Vec3 b) {
     EXPECT_NEAR(a.x, b.x, 1e-4f);
@@ -119,6 +131,46 @@ TEST_F(SceneTest, DestroyedComponentIsGoneFromLookUps) {
     Frames(1);
     EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
     EXPECT_EQ(o->ComponentCount(), 0u);
+}
+
+TEST_F(SceneTest, ClearDestroysLastRootFirstAndRootsMadeOnTheWay) {
+    engine::TypeRegistry::Global().Add<OnDisableHook>("Test.OnDisableHook");
+    for (const char* name : {"A", "B", "C"}) scene.CreateObject(name)->AddComponent<Recorder>();
+    SceneObject* b = scene.Find("/B");
+    b->AddComponent<OnDisableHook>()->action = [&] {
+        scene.CreateObject("D")->AddComponent<Recorder>();
+        scene.DestroyNow(scene.Find("/A"));
+    };
+    Journal().clear();
+    scene.Clear();
+    EXPECT_EQ(scene.RootCount(), 0u);
+    const std::vector<std::string> expected = {"C.Disable", "C.Destroy", "B.Disable", "D.Create",
+                                               "D.Enable",  "A.Disable", "A.Destroy", "B.Destroy",
+                                               "D.Disable", "D.Destroy"};
+    EXPECT_EQ(Journal(), expected);
+}
+
+// Clearing 8n roots takes about 8 times as long as n, where a quadratic clear takes 64 times: the
+// bound is loose (16 times, and a margin for a loaded machine), and the sizes keep even a
+// quadratic clear within a few seconds.
+TEST_F(SceneTest, ClearIsLinearInTheNumberOfRoots) {
+    auto clearSeconds = [&](int roots) {
+        double best = 1e9;
+        for (int run = 0; run < 2; ++run) {
+            for (int i = 0; i < roots; ++i) scene.CreateObject("R");
+            const auto start = std::chrono::steady_clock::now();
+            scene.Clear();
+            best = std::min(
+                best,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            EXPECT_EQ(scene.RootCount(), 0u);
+        }
+        return best;
+    };
+    const double small = clearSeconds(10000);
+    const double large = clearSeconds(80000);
+    EXPECT_LT(large, 16 * small + 0.05)
+        << small << " s for 10000 roots, " << large << " s for 80000";
 }
 
 }  // namespace

@@ -304,6 +304,43 @@ TEST(TextWrap, KinsokuHoldsAtEveryWidth) {
     }
 }
 
+// Layout measures each character a few times, not once per line: the text handed to the font
+// renderer stays within a few times the text's length. A small text runs first, so that a
+// quadratic layout fails there in a fraction of a second rather than spending minutes on the
+// long one.
+TEST(TextWrap, LongTextsAreMeasuredInLinearWork) {
+    TextEngine& text = Shared();
+    REQUIRE_FONTS(text);
+    const auto repeat = [](std::string_view unit, size_t bytes) {
+        std::string s;
+        while (s.size() < bytes) s += unit;
+        return s;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        int wrapPixels;
+    } cases[] = {
+        {"latin, small", repeat("a quick brown fox, ", 4000), 300},
+        {"CJK one character a line, small", repeat("成语接龙", 4000), 1},
+        {"latin", repeat("a quick brown fox, ", 200000), 300},
+        {"CJK", repeat("今天天气很好，我们去公园散步吧！", 200000), 500},
+        {"one word split into lines", std::string(200000, 'W'), 400},
+        {"rich spans", repeat("a <color=red>red</color> word ", 200000), 250},
+    };
+    TextLayouter layouter;
+    std::vector<TextSpan> spans;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParseRichText(c.text, TextStyle{.fontSize = 20}, spans);
+        TextLayout layout;
+        layouter.Layout(spans, LayoutParams{.wrapWidth = c.wrapPixels, .baseSize = 20},
+                        text.Fonts(), layout);
+        EXPECT_GT(layout.lines.size(), c.text.size() / 1000);
+        ASSERT_LE(layouter.MeasuredBytes(), 16 * c.text.size());
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Measurement as drawn
 
