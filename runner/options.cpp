@@ -4,25 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/log.h"
+
 namespace runner {
 namespace {
 
 // Frame times below this would turn a script's seconds into absurd numbers of frames.
 constexpr float kMinDt = 0.0001f;
-
-// 'text', cut short and without control characters, so the error stays one short line.
-std::string Quoted(const std::string& text) {
-    constexpr size_t kMax = 60;
-    size_t cut = text.size() < kMax ? text.size() : kMax;
-    while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    std::string out = "'";
-    for (size_t i = 0; i < cut; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        out += c < 0x20 || c == 0x7F ? '?' : text[i];
-    }
-    return out + (cut < text.size() ? "...'" : "'");
-}
 
 template <class T>
 bool ParseNumber(const std::string& s, T& out) {
@@ -142,14 +130,14 @@ std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args,
             long n = 0;
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, n) || n < 0) {
-                error = "--frames needs a whole number of frames, not " + Quoted(v);
+                error = "--frames needs a whole number of frames, not " + engine::Quoted(v);
                 return std::nullopt;
             }
             o.frames = n;
         } else if (a == "--dt") {
             if (!value(v)) return std::nullopt;
             if (!ParseFloat(v, o.dt) || !(o.dt >= kMinDt) || o.dt > 1) {
-                error = "--dt needs seconds from 0.0001 to 1, not " + Quoted(v);
+                error = "--dt needs seconds from 0.0001 to 1, not " + engine::Quoted(v);
                 return std::nullopt;
             }
         } else if (a == "--screen") {
@@ -159,7 +147,7 @@ std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args,
             if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
                 !ParseNumber(v.substr(x + 1), h) || w < 16 || h < 16 || w > 16384 || h > 16384) {
                 error = "--screen needs WIDTHxHEIGHT in pixels from 16 to 16384, such as "
-                        "750x1334, not " + Quoted(v);
+                        "750x1334, not " + engine::Quoted(v);
                 return std::nullopt;
             }
             o.screenWidth = w;
@@ -170,21 +158,21 @@ std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args,
             uint64_t s = 0;
             if (!ParseNumber(v, s)) {
                 error =
-                    "--seed needs a whole number from 0 to 18446744073709551615, not " + Quoted(v);
+                    "--seed needs a whole number from 0 to 18446744073709551615, not " + engine::Quoted(v);
                 return std::nullopt;
             }
             o.seed = s;
         } else if (a == "--entry") {
             if (!value(o.entry)) return std::nullopt;
             if (!ValidEntry(o.entry)) {
-                error = "--entry needs TYPE/NAME (such as Mini/Pea) or *, not " + Quoted(o.entry);
+                error = "--entry needs TYPE/NAME (such as Mini/Pea) or *, not " + engine::Quoted(o.entry);
                 return std::nullopt;
             }
         } else if (a == "--entry-device") {
             if (!value(o.entryDevice)) return std::nullopt;
             if (!ValidEntryDevice(o.entryDevice)) {
                 error = "--entry-device needs PhonePortrait, PhoneLandscape or TV, not " +
-                        Quoted(o.entryDevice);
+                        engine::Quoted(o.entryDevice);
                 return std::nullopt;
             }
         } else if (a == "--data-dir") {
@@ -203,7 +191,7 @@ std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args,
             if (!nonEmpty(v)) return std::nullopt;
             o.resourceDirs.push_back(v);
         } else {
-            error = "unknown option " + Quoted(a) + " (see --help)";
+            error = "unknown option " + engine::Quoted(a) + " (see --help)";
             return std::nullopt;
         }
     }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_dump.h"
 
 namespace runner {
@@ -53,20 +54,6 @@ const KeyName kKeys[] = {
     {"PadA", engine::Key::Count, engine::PadButton::A},
     {"PadB", engine::Key::Count, engine::PadButton::B},
 };
-
-// 'text', cut short and without control characters, so the error stays one short line.
-std::string Quoted(const std::string& text) {
-    constexpr size_t kMax = 40;
-    size_t cut = text.size() < kMax ? text.size() : kMax;
-    while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    std::string out = "'";
-    for (size_t i = 0; i < cut; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        out += c < 0x20 || c == 0x7F ? '?' : text[i];
-    }
-    return out + (cut < text.size() ? "...'" : "'");
-}
 
 bool WholeInRange(float v, float low, float high) {
     return v >= low && v <= high && v == std::floor(v);
@@ -125,7 +112,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
         const Syntax* syntax = nullptr;
         for (const Syntax& s : kSyntax)
             if (w[0] == s.name) syntax = &s;
-        if (!syntax) return fail("unknown command " + Quoted(w[0]));
+        if (!syntax) return fail("unknown command " + engine::Quoted(w[0], 40));
         const size_t wanted = size_t(syntax->numbers) + (syntax->text ? 1 : 0);
         if (w.size() - 1 != wanted)
             return fail("'" + w[0] + "' takes " + std::to_string(wanted) + " argument" +
@@ -134,23 +121,23 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
         for (int i = 0; i < syntax->numbers; ++i) {
             float v = 0;
             if (!ParseNumber(w[size_t(i) + 1], v))
-                return fail("'" + w[0] + "' needs numbers, not " + Quoted(w[size_t(i) + 1]));
+                return fail("'" + w[0] + "' needs numbers, not " + engine::Quoted(w[size_t(i) + 1], 40));
             c.numbers.push_back(v);
         }
         if (syntax->text) c.text = w[1];
         if (c.kind == Kind::Wait && !WholeInRange(c.numbers[0], 0, kMaxWaitFrames))
             return fail("'wait' needs a whole, positive number of frames, at most 10000000, not " +
-                        Quoted(w[1]));
+                        engine::Quoted(w[1], 40));
         if (c.kind == Kind::Drag && !WholeInRange(c.numbers[4], 1, kMaxDragFrames))
             return fail("'drag' needs a whole, positive number of frames, at most 100000, not " +
-                        Quoted(w[5]));
+                        engine::Quoted(w[5], 40));
         if (c.kind == Kind::WaitSeconds && !(c.numbers[0] >= 0 && c.numbers[0] <= kMaxWaitSeconds))
             return fail("'wait-seconds' needs a number of seconds from 0 to 100000, not " +
-                        Quoted(w[1]));
+                        engine::Quoted(w[1], 40));
         for (size_t i = 0; i < size_t(syntax->coordinates); ++i)
             if (std::fabs(c.numbers[i]) > kMaxCoordinate)
                 return fail("'" + w[0] + "' needs coordinates from -1000000 to 1000000 pixels, " +
-                            "not " + Quoted(w[i + 1]));
+                            "not " + engine::Quoted(w[i + 1], 40));
         engine::Key key = engine::Key::Return;
         std::optional<engine::PadButton> pad;
         if (c.kind == Kind::Key && !LookUpKey(c.text, key, pad))

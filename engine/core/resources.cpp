@@ -42,21 +42,6 @@ const FileKind& KindOf(const std::string& fileName) {
     return kOtherKind;
 }
 
-// 'name', cut short and without control characters, so an error line stays one short line.
-std::string Quoted(const std::string& text) {
-    constexpr size_t kMax = 200;
-    size_t cut = std::min(text.size(), kMax);
-    // Not inside a UTF-8 sequence.
-    while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    std::string out = "'";
-    for (size_t i = 0; i < cut; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        out += c < 0x20 || c == 0x7F ? '?' : text[i];
-    }
-    return out + (cut < text.size() ? "...'" : "'");
-}
-
 // Android reaches relative paths inside the package, where there is nothing to stat.
 bool OnFileSystem(const std::string& fileName) {
 #ifdef __ANDROID__
@@ -125,7 +110,7 @@ std::optional<std::string> Resources::ReadFile(const std::string& fileName, std:
         // A folder opens and reports an absurd size; a pipe or device would block or never end.
         struct stat info {};
         if (::stat(fileName.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-            error = "cannot read " + Quoted(fileName) + ": not a regular file";
+            error = "cannot read " + Quoted(fileName, 200) + ": not a regular file";
             return std::nullopt;
         }
     }
@@ -150,7 +135,7 @@ std::optional<std::string> Resources::ReadFile(const std::string& fileName, std:
     }
     SDL_RWclose(rw);
     if (size > Sint64(kind.maxBytes) || data.size() > kind.maxBytes) {
-        error = "cannot read " + Quoted(fileName) + ": larger than the " +
+        error = "cannot read " + Quoted(fileName, 200) + ": larger than the " +
                 std::to_string(kind.maxBytes / kMegabyte) + " MB limit for " + kind.name;
         return std::nullopt;
     }

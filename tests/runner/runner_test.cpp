@@ -158,7 +158,7 @@ TEST(RunnerOptions, BadArgumentsAreOneLineAndExitTwo) {
         {"--headless --entry ''", "--entry needs TYPE/NAME (such as Mini/Pea) or *, not ''"},
         // A line break in the value stays out of the error line.
         {"--headless --entry \"$(printf 'a\\nb')\"",
-         "--entry needs TYPE/NAME (such as Mini/Pea) or *, not 'a?b'"},
+         "--entry needs TYPE/NAME (such as Mini/Pea) or *, not 'a\\nb'"},
         {"--headless --entry Mini", "--entry needs TYPE/NAME (such as Mini/Pea) or *"},
         {"--headless --seed -1", "--seed needs a whole number"},
         {"--headless --fast", "unknown option '--fast'"},
