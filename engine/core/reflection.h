@@ -13,6 +13,9 @@
 // Field types are those with a FieldCodec (field_codecs.h): numbers, bools, strings, vectors,
 // colours, Ref<T> to objects or components, shared_ptr<R> to resources, and std::vector of these.
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -111,6 +114,29 @@ const TypeInfo* GetType() {
 
 namespace engine {
 
+namespace detail {
+// A bound argument as the method's type; 0 for a missing value or one the type cannot hold
+// (a number from a file may be anything, and converting it otherwise is undefined).
+inline int IntArgument(const Json& a) {
+    if (a.is_number_unsigned()) {
+        const auto v = a.get<unsigned long long>();
+        return v <= INT_MAX ? int(v) : 0;
+    }
+    if (a.is_number_integer()) {
+        const auto v = a.get<long long>();
+        return v >= INT_MIN && v <= INT_MAX ? int(v) : 0;
+    }
+    if (!a.is_number()) return 0;
+    const double v = a.get<double>();
+    return v >= INT_MIN && v <= INT_MAX ? int(v) : 0;
+}
+inline float FloatArgument(const Json& a) {
+    if (!a.is_number()) return 0.0f;
+    const double v = a.get<double>();
+    return std::isfinite(v) && std::fabs(v) <= double(FLT_MAX) ? float(v) : 0.0f;
+}
+}  // namespace detail
+
 template <class T>
 class TypeBuilder {
 public:
@@ -174,12 +200,12 @@ public:
     }
     TypeBuilder& Method(std::string name, void (T::*fn)(int)) {
         return Add(std::move(name), MethodInfo::Arg::Int, [fn](Component& c, const Json& a) {
-            (static_cast<T&>(c).*fn)(a.is_number() ? a.get<int>() : 0);
+            (static_cast<T&>(c).*fn)(detail::IntArgument(a));
         });
     }
     TypeBuilder& Method(std::string name, void (T::*fn)(float)) {
         return Add(std::move(name), MethodInfo::Arg::Float, [fn](Component& c, const Json& a) {
-            (static_cast<T&>(c).*fn)(a.is_number() ? a.get<float>() : 0.0f);
+            (static_cast<T&>(c).*fn)(detail::FloatArgument(a));
         });
     }
     TypeBuilder& Method(std::string name, void (T::*fn)(bool)) {

@@ -24,11 +24,7 @@ float AngleOf(const Quat& q) {
 }
 
 std::string Named(const char* type, const SceneObject& o) {
-    std::string path = o.Path();
-    if (path.size() > 60) path = path.substr(0, 28) + "..." + path.substr(path.size() - 28);
-    for (char& c : path)
-        if (static_cast<unsigned char>(c) < 0x20) c = '?';
-    return std::string(type) + " on '" + path + "'";
+    return std::string(type) + " on " + Quoted(o.Path());
 }
 
 std::string Shown(float v) {

@@ -131,3 +131,28 @@ TEST_F(ReflectionTest, CallMethodReachesTheFirstComponentThatRegistersTheMethod)
 
 }  // namespace
 }  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+// Whatever number a file binds, a method's int or float argument is one the type can hold.
+TEST(ReflectionArguments, NumbersFromFilesBecomeUsableArguments) {
+    struct Case {
+        const char* json;
+        int asInt;
+        float asFloat;
+    };
+    const Case cases[] = {
+        {"7", 7, 7.0f},           {"-3", -3, -3.0f},          {"2.9", 2, 2.9f},
+        {"1e30", 0, 1e30f},       {"-1e300", 0, 0.0f},        {"18446744073709551615", 0, 1.8446744e19f},
+        {"2147483648", 0, 2147483648.0f}, {"\"5\"", 0, 0.0f}, {"null", 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        const engine::Json j = engine::Json::parse(c.json);
+        EXPECT_EQ(engine::detail::IntArgument(j), c.asInt) << c.json;
+        EXPECT_FLOAT_EQ(engine::detail::FloatArgument(j), c.asFloat) << c.json;
+    }
+}
+
+}  // namespace
+}  // namespace enginetest
