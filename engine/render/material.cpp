@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/field_codecs.h"
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
@@ -66,7 +67,7 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& doc, Resource
                                 "mainTextureScale are known)");
             }
         } catch (const LoadError& e) {
-            error = key + ": " + e.what();
+            error = JsonPathKey(key) + ": " + e.what();
             return nullptr;
         }
     }
@@ -80,14 +81,11 @@ std::shared_ptr<Material> Material::LoadResource(Resources& resources, const std
     std::string readError;
     const std::optional<std::string> text = Resources::ReadFile(file, readError);
     if (!text) {
-        error = readError.empty() ? "no material at '" + path + "' (" + file + ")" : readError;
+        error = readError.empty() ? "no material at " + Quoted(path) + " (" + file + ")" : readError;
         return nullptr;
     }
-    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = file + ": not valid JSON";
-        return nullptr;
-    }
+    const Json doc = ParseJsonFile(*text, file, error);
+    if (doc.is_discarded()) return nullptr;
     std::shared_ptr<Material> m = FromJson(doc, resources, error);
     if (!m) error = file + ": " + error;
     return m;
