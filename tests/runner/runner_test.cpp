@@ -448,6 +448,11 @@ TEST(RunnerScene, HostileScenesAreOneErrorLineAndExitOne) {
         {R"({"objects": [{"name": "P",
              "components": [{"type": "ParticleEmitter", "burst": 1e30}]}]})",
          "/objects/0/components/0/burst: expected a whole number"},
+        {R"({"objects": [{"name": "A", "layer": 1e39}]})", "/objects/0/layer"},
+        {R"({"objects": [{"name": "B", "position": [1e39, 0, 0]}]})", "/objects/0/position"},
+        {R"({"objects": [{"name": "C", "components": [{"type": "Canvas",
+             "referenceResolution": [0, 0]}]}]})",
+         "/objects/0/components/0/referenceResolution"},
     };
     for (const Case& c : cases) {
         const std::string scene = dir.Write("hostile.json", c.text);
@@ -457,6 +462,73 @@ TEST(RunnerScene, HostileScenesAreOneErrorLineAndExitOne) {
         EXPECT_EQ(r.code, 1) << r.output.substr(0, 2000);
         EXPECT_EQ(Lines(r.output), 1) << r.output.substr(0, 2000);
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output.substr(0, 2000);
+    }
+}
+
+// Scenes that load but used to crash, hang or eat memory while they play: each plays its frames,
+// drawing included, in bounded time and memory, and says what it refused in at most one line.
+TEST(RunnerScene, HostilePlayEndsNormallyWithAtMostOneLine) {
+    TempDir dir;
+    const std::string camera =
+        R"({"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]})";
+    const std::string coin = R"("sprite": {"$sprite": "UI/Gold/Coin"})";
+    auto scene = [&](const std::string& objects) {
+        return R"({"objects": [)" + camera + ", " + objects + "]}";
+    };
+    auto canvas = [&](const std::string& children) {
+        return scene(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" +
+                     children + "]}");
+    };
+    std::string longText(16000, 'a');
+    for (size_t i = 7; i < longText.size(); i += 8) longText[i] = ' ';
+    struct Case {
+        const char* name;
+        std::string text;
+        int lines;  // error lines expected
+    };
+    const Case cases[] = {
+        {"masked image anchored far away",
+         canvas(R"({"name": "M", "components": [{"type": "RectTransform", "size": [200, 200]},
+             {"type": "RectMask"}], "children": [{"name": "I", "position": [1e9, 1e9],
+             "components": [{"type": "RectTransform", "size": [100, 100]}, {"type": "Image", )" +
+                coin + "}]}]}"),
+         0},
+        {"rotated mirrored sprite far away",
+         scene(R"({"name": "S", "position": [1e9, 1e9, 0], "rotation": 30, "scale": [-1, 1, 1],
+             "components": [{"type": "SpriteRenderer", )" + coin + "}]}"),
+         0},
+        {"huge image", canvas(R"({"name": "I", "components": [{"type": "RectTransform",
+             "size": [30000, 30000]}, {"type": "Image", )" + coin + "}]}"),
+         0},
+        {"sprite at scale 100", scene(R"({"name": "S", "scale": 100, "rotation": 10,
+             "components": [{"type": "SpriteRenderer", )" + coin + "}]}"),
+         0},
+        {"colour channels outside 0 to 1", scene(R"({"name": "S", "components": [
+             {"type": "SpriteRenderer", "color": [5, -1, 0.5, 2], )" + coin + "}]}"),
+         0},
+        {"body far beyond the world", scene(R"({"name": "B", "position": [1e20, 0, 0],
+             "components": [{"type": "Body2D", "kind": "Dynamic"},
+             {"type": "CircleCollider2D", "radius": 0.5}]})"),
+         1},
+        {"shape scaled to nothing", scene(R"({"name": "B", "scale": 1e-30, "components": [
+             {"type": "Body2D", "kind": "Dynamic"}, {"type": "BoxCollider2D", "size": [1, 1]}]})"),
+         1},
+        {"a long text", canvas(R"({"name": "T", "components": [{"type": "RectTransform",
+             "size": [700, 1000]}, {"type": "Text", "text": ")" + longText + R"("}]})"),
+         0},
+    };
+    for (const Case& c : cases) {
+        const std::string file = dir.Write("hostile.json", c.text);
+        const Result r = RunProgram("ulimit -v 3000000; timeout 60 " + kFixture,
+                                    "--headless --frames 5 --data-dir " + dir.path.string() +
+                                        " --scene " + file);
+        EXPECT_EQ(r.code, 0) << c.name << ": " << r.output.substr(0, 2000);
+        int errors = 0;
+        for (size_t at = r.output.find("error:"); at != std::string::npos;
+             at = r.output.find("error:", at + 1))
+            ++errors;
+        EXPECT_EQ(errors, c.lines) << c.name << ": " << r.output.substr(0, 2000);
+        EXPECT_LE(Lines(r.output), c.lines + 1) << c.name << ": " << r.output.substr(0, 2000);
     }
 }
 
