@@ -1,6 +1,7 @@
 #include "app/app_manager.h"
 
 #include "app/audio_manager.h"
+#include "app/common_level_selector.h"
 #include "app/confirm.h"
 #include "app/save_manager.h"
 #include "engine/core/engine.h"
@@ -36,8 +37,7 @@ bool AppManager::mShowDashboard() const {
 
 void AppManager::OnCreate() {
     GetEngine().GetTime().targetFrameRate = 60;
-    if (QuovaApp::GamesData::isLandscape() && mCanvas)
-        mCanvas->SetReferenceResolution({1334, 750});
+    if (QuovaApp::GamesData::isLandscape() && mCanvas) mCanvas->SetReferenceResolution({1334, 750});
 }
 
 void AppManager::OnStart() {
@@ -62,7 +62,8 @@ void AppManager::Init() {
 void AppManager::InitGold() {
     SceneObject* group = mGoldGroup.Get();
     auto* text = group ? group->GetComponentInChildren<engine::Text>(true) : nullptr;
-    if (text && SaveManager::instance) text->SetText(std::to_string(SaveManager::instance->GetGold()));
+    if (text && SaveManager::instance)
+        text->SetText(std::to_string(SaveManager::instance->GetGold()));
 }
 
 void AppManager::InitDashBoard() {
@@ -164,6 +165,37 @@ void AppManager::HideConfirm() {
     if (auto* confirm = box->GetComponent<Confirm>()) confirm->TriggerCloseCB();
 }
 
+// The level selector.
+
+void AppManager::ShowCommonLevelSelector(const std::string& key, int count,
+                                         std::function<void(int)> cb) {
+    SceneObject* panel = mCommonLevelSelector.Get();
+    if (!panel) return;
+    panel->SetActive(true);
+    if (auto* selector = panel->GetComponent<CommonLevelSelector>()) {
+        selector->SetGameKey(key);
+        selector->ShowTabs(count);
+    }
+    mLevelSelectCB = std::move(cb);
+}
+
+void AppManager::ActiveLevelTab(int start) {
+    SceneObject* panel = mCommonLevelSelector.Get();
+    if (auto* selector = panel ? panel->GetComponent<CommonLevelSelector>() : nullptr)
+        selector->ActiveNewTab(start);
+}
+
+void AppManager::OnSelectLevel(int levelNum) {
+    if (!mLevelSelectCB) return;
+    const std::function<void(int)> cb = mLevelSelectCB;
+    cb(levelNum);
+    HideCommonLevelSelector();
+}
+
+void AppManager::HideCommonLevelSelector() {
+    SetActive(mCommonLevelSelector, false);
+}
+
 void AppManager::JumpToGame(const QuovaApp::Game& game) {
     if (!instance) return;
     // A tile of a game that cannot open keeps the dashboard up.
@@ -181,7 +213,9 @@ void AppManager::JumpToDashboard() {
     if (AudioManager::instance) AudioManager::instance->PlayOrStopMusic();
 }
 
-void AppManager::FreeUnusedAssets() { GetResources().UnloadUnused(); }
+void AppManager::FreeUnusedAssets() {
+    GetResources().UnloadUnused();
+}
 
 void AppManager::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -214,6 +248,9 @@ void AppManager::Register() {
         .Method("HideSetting", &AppManager::HideSetting)
         .Method("HideConfirm", &AppManager::HideConfirm)
         .Method("TryShowTVFirst", &AppManager::TryShowTVFirst)
+        .Method("ActiveLevelTab", &AppManager::ActiveLevelTab)
+        .Method("OnSelectLevel", &AppManager::OnSelectLevel)
+        .Method("HideCommonLevelSelector", &AppManager::HideCommonLevelSelector)
         .Method("FreeUnusedAssets", &AppManager::FreeUnusedAssets);
 }
 
