@@ -37,7 +37,8 @@ bool AppManager::mShowDashboard() const {
 
 void AppManager::OnCreate() {
     GetEngine().GetTime().targetFrameRate = 60;
-    if (QuovaApp::GamesData::isLandscape() && mCanvas) mCanvas->SetReferenceResolution({1334, 750});
+    if (QuovaApp::GamesData::isLandscape() && mCanvas)
+        mCanvas->SetReferenceResolution({1334, 750});
 }
 
 void AppManager::OnStart() {
@@ -62,8 +63,7 @@ void AppManager::Init() {
 void AppManager::InitGold() {
     SceneObject* group = mGoldGroup.Get();
     auto* text = group ? group->GetComponentInChildren<engine::Text>(true) : nullptr;
-    if (text && SaveManager::instance)
-        text->SetText(std::to_string(SaveManager::instance->GetGold()));
+    if (text && SaveManager::instance) text->SetText(std::to_string(SaveManager::instance->GetGold()));
 }
 
 void AppManager::InitDashBoard() {
@@ -192,9 +192,7 @@ void AppManager::OnSelectLevel(int levelNum) {
     HideCommonLevelSelector();
 }
 
-void AppManager::HideCommonLevelSelector() {
-    SetActive(mCommonLevelSelector, false);
-}
+void AppManager::HideCommonLevelSelector() { SetActive(mCommonLevelSelector, false); }
 
 void AppManager::JumpToGame(const QuovaApp::Game& game) {
     if (!instance) return;
@@ -213,9 +211,7 @@ void AppManager::JumpToDashboard() {
     if (AudioManager::instance) AudioManager::instance->PlayOrStopMusic();
 }
 
-void AppManager::FreeUnusedAssets() {
-    GetResources().UnloadUnused();
-}
+void AppManager::FreeUnusedAssets() { GetResources().UnloadUnused(); }
 
 void AppManager::OnDestroy() {
     if (instance == this) instance = nullptr;
