@@ -1,6 +1,7 @@
 #include "app/app_manager.h"
 
 #include "app/audio_manager.h"
+#include "app/common_level_selector.h"
 #include "app/confirm.h"
 #include "app/save_manager.h"
 #include "engine/core/engine.h"
@@ -164,6 +165,35 @@ void AppManager::HideConfirm() {
     if (auto* confirm = box->GetComponent<Confirm>()) confirm->TriggerCloseCB();
 }
 
+// The level selector.
+
+void AppManager::ShowCommonLevelSelector(const std::string& key, int count,
+                                         std::function<void(int)> cb) {
+    SceneObject* panel = mCommonLevelSelector.Get();
+    if (!panel) return;
+    panel->SetActive(true);
+    if (auto* selector = panel->GetComponent<CommonLevelSelector>()) {
+        selector->SetGameKey(key);
+        selector->ShowTabs(count);
+    }
+    mLevelSelectCB = std::move(cb);
+}
+
+void AppManager::ActiveLevelTab(int start) {
+    SceneObject* panel = mCommonLevelSelector.Get();
+    if (auto* selector = panel ? panel->GetComponent<CommonLevelSelector>() : nullptr)
+        selector->ActiveNewTab(start);
+}
+
+void AppManager::OnSelectLevel(int levelNum) {
+    if (!mLevelSelectCB) return;
+    const std::function<void(int)> cb = mLevelSelectCB;
+    cb(levelNum);
+    HideCommonLevelSelector();
+}
+
+void AppManager::HideCommonLevelSelector() { SetActive(mCommonLevelSelector, false); }
+
 void AppManager::JumpToGame(const QuovaApp::Game& game) {
     if (!instance) return;
     // A tile of a game that cannot open keeps the dashboard up.
@@ -214,6 +244,9 @@ void AppManager::Register() {
         .Method("HideSetting", &AppManager::HideSetting)
         .Method("HideConfirm", &AppManager::HideConfirm)
         .Method("TryShowTVFirst", &AppManager::TryShowTVFirst)
+        .Method("ActiveLevelTab", &AppManager::ActiveLevelTab)
+        .Method("OnSelectLevel", &AppManager::OnSelectLevel)
+        .Method("HideCommonLevelSelector", &AppManager::HideCommonLevelSelector)
         .Method("FreeUnusedAssets", &AppManager::FreeUnusedAssets);
 }
 

@@ -70,6 +70,15 @@ public:
                      std::function<void()> close = nullptr);
     // Hides the message box, then calls its callback (the box's Close button).
     void HideConfirm();
+    // The level selector: opens it on the levels 1..count of game `key`; `cb` receives the chosen
+    // level (replacing the last opening's). No focus table: the remote does not reach it.
+    void ShowCommonLevelSelector(const std::string& key, int count, std::function<void(int)> cb);
+    // Shows the selector's tab whose first level is `start` (a tab's button).
+    void ActiveLevelTab(int start);
+    // As a solved level's button, without its star test: runs the stored callback, then closes.
+    void OnSelectLevel(int levelNum);
+    // Hides the selector; the callback stays stored (its close button).
+    void HideCommonLevelSelector();
     // A dashboard tile: loads the game and hides the dashboard.
     static void JumpToGame(const QuovaApp::Game& game);
 

@@ -2,8 +2,11 @@
 
 #include "app/app_manager.h"
 #include "app/audio_manager.h"
+#include "app/common_level_selector.h"
 #include "app/confirm.h"
 #include "app/games_data.h"
+#include "app/level_item.h"
+#include "app/level_selector.h"
 #include "app/save_manager.h"
 #include "app/setting.h"
 #include "app/switch_btn.h"
@@ -23,6 +26,9 @@ void RegisterGameTypes() {
     App::SwitchBtn::Register();
     App::Setting::Register();
     App::Confirm::Register();
+    App::LevelItem::Register();
+    App::LevelSelector::Register();
+    App::CommonLevelSelector::Register();
     App::RegisterTVTypes();
     RegisterI18nTypes();
     RegisterCatalog(Catalog());
