@@ -2,6 +2,7 @@
 
 #include "app/app_manager.h"
 #include "app/audio_manager.h"
+#include "app/common_game_result.h"
 #include "app/confirm.h"
 #include "app/games_data.h"
 #include "app/save_manager.h"
@@ -23,6 +24,7 @@ void RegisterGameTypes() {
     App::SwitchBtn::Register();
     App::Setting::Register();
     App::Confirm::Register();
+    App::CommonGameResult::Register();
     App::RegisterTVTypes();
     RegisterI18nTypes();
     RegisterCatalog(Catalog());
