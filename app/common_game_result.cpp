@@ -111,11 +111,19 @@ void CommonGameResult::ShowStar(const engine::Ref<engine::SceneObject>& star) {
     if (auto* pop = o->GetComponent<engine::Animator>()) pop->Play(kPopClip);
 }
 
-void CommonGameResult::ShowStar0() { ShowStar(Star0); }
-void CommonGameResult::ShowStar1() { ShowStar(Star1); }
-void CommonGameResult::ShowStar2() { ShowStar(Star2); }
+void CommonGameResult::ShowStar0() {
+    ShowStar(Star0);
+}
+void CommonGameResult::ShowStar1() {
+    ShowStar(Star1);
+}
+void CommonGameResult::ShowStar2() {
+    ShowStar(Star2);
+}
 
-void CommonGameResult::InteractableBtns() { SetButtonsInteractable(true); }
+void CommonGameResult::InteractableBtns() {
+    SetButtonsInteractable(true);
+}
 
 void CommonGameResult::ShowBonusPanel() {
     engine::SceneObject* bonus = mBonusPanel.Get();
@@ -136,8 +144,12 @@ void CommonGameResult::RunButton(callback& slot) {
     if (auto* focus = Owner().GetComponent<TVFocusPanel>()) focus->SetEnabled(false);
 }
 
-void CommonGameResult::OnRestart() { RunButton(restart); }
-void CommonGameResult::OnNextLevel() { RunButton(nextlevel); }
+void CommonGameResult::OnRestart() {
+    RunButton(restart);
+}
+void CommonGameResult::OnNextLevel() {
+    RunButton(nextlevel);
+}
 
 void CommonGameResult::ClaimBonus1X() {
     if (AppManager::instance) AppManager::instance->ChangeGold(kBonusGold);

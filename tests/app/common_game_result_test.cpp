@@ -142,8 +142,8 @@ private:
 TEST(CommonGameResultBar, StepsATenthAFrameAndWrapsAfterFull) {
     const struct {
         int current, target, next;
-    } cases[] = {{170, 200, 171}, {199, 200, 200}, {200, 10, 0}, {0, 10, 1}, {20, 20, 20},
-                 {-1, -1, -1}};
+    } cases[] = {{170, 200, 171}, {199, 200, 200}, {200, 10, 0},
+                 {0, 10, 1},      {20, 20, 20},    {-1, -1, -1}};
     for (const auto& c : cases)
         EXPECT_EQ(CommonGameResult::NextBarValue(c.current, c.target, 200), c.next)
             << c.current << " towards " << c.target;
@@ -246,7 +246,8 @@ TEST_F(ResultTest, StarsPopUpAndButtonsFollowTheTimelinePerDevice) {
         const auto near = [](double seen, double expected) {
             return expected < 0 ? seen < 0 : seen >= expected - 1e-6 && seen < expected + 1.0 / 60;
         };
-        for (int i = 0; i < 3; ++i) EXPECT_TRUE(near(stars[i], c.stars[i])) << i << ": " << stars[i];
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(near(stars[i], c.stars[i])) << i << ": " << stars[i];
         EXPECT_TRUE(near(popup, c.popup)) << popup;
         EXPECT_TRUE(near(buttons, c.buttons)) << buttons;
     }
@@ -299,8 +300,8 @@ TEST_F(ResultTest, EachShowTakesItsFocusTableOffExactlyOnce) {
     const struct {
         const char* name;
         std::function<void()> callback;
-        bool next;          // the next-level button, else restart
-        bool beforeLanding; // pressed before the push has landed
+        bool next;           // the next-level button, else restart
+        bool beforeLanding;  // pressed before the push has landed
     } cases[] = {
         {"next level, the callback hides the panel", hide, true, false},
         {"restart, the callback hides the panel", hide, false, false},

@@ -39,8 +39,7 @@ std::string TextAt(const json& dump, const std::string& path) {
 struct Rect {
     float x0, y0, x1, y1;
     bool Inside(const Rect& r) const {
-        return x0 >= r.x0 - 0.01f && y0 >= r.y0 - 0.01f && x1 <= r.x1 + 0.01f &&
-               y1 <= r.y1 + 0.01f;
+        return x0 >= r.x0 - 0.01f && y0 >= r.y0 - 0.01f && x1 <= r.x1 + 0.01f && y1 <= r.y1 + 0.01f;
     }
 };
 
@@ -62,7 +61,8 @@ Rect CanvasRect(const json& dump, const std::string& path, float w, float h) {
                          t["position"][1].get<float>();
         const float sw = t["size"][0], sh = t["size"][1];
         r = {px - t["pivot"][0].get<float>() * sw, py - t["pivot"][1].get<float>() * sh,
-             px + (1 - t["pivot"][0].get<float>()) * sw, py + (1 - t["pivot"][1].get<float>()) * sh};
+             px + (1 - t["pivot"][0].get<float>()) * sw,
+             py + (1 - t["pivot"][1].get<float>()) * sh};
         if (slash == std::string::npos) break;
         start = slash + 1;
     }
@@ -76,8 +76,9 @@ TEST(ResultE2E, ABonusOnAPhoneShowsThePopUpAt1point2AndTheClaimPaysFifty) {
                                s.File("claimed.json") + "\ndump-store " + s.File("store.json") +
                                "\nclick " + kResult + "/Panel/BtnGroup/NextLevel\nwait 1\n" +
                                "dump-scene " + s.File("next.json") + "\n";
-    ASSERT_EQ(s.Play(script, ResultGame(s, {{"mOutcome", {3, 18, 1, 1}}, {"mDesc", "答案: 画蛇添足"}})),
-              0)
+    ASSERT_EQ(
+        s.Play(script, ResultGame(s, {{"mOutcome", {3, 18, 1, 1}}, {"mDesc", "答案: 画蛇添足"}})),
+        0)
         << s.log;
     // Shown on the game's first frame (time 0): frames 70 and 74 are 1.15 s and 1.22 s after.
     const json first = s.Json("f1.json");
@@ -105,10 +106,10 @@ TEST(ResultE2E, ABonusOnAPhoneShowsThePopUpAt1point2AndTheClaimPaysFifty) {
 
 TEST(ResultE2E, TheSameOutcomeOnTVShowsNoPopUpAndTheRemoteMovesOn) {
     Shell s;
-    const std::string script =
-        DumpAt({70, 74, 100}, s) + "key Left\nwait 2\ndump-scene " + s.File("left.json") +
-        "\nkey Return\nwait 2\ndump-scene " + s.File("restart.json") + "\ndump-store " +
-        s.File("store.json") + "\n";
+    const std::string script = DumpAt({70, 74, 100}, s) + "key Left\nwait 2\ndump-scene " +
+                               s.File("left.json") + "\nkey Return\nwait 2\ndump-scene " +
+                               s.File("restart.json") + "\ndump-store " + s.File("store.json") +
+                               "\n";
     ASSERT_EQ(s.Play(script, ResultGame(s, {{"mOutcome", {3, 18, 1, 1}}}) + " --entry-device TV"),
               0)
         << s.log;
@@ -163,10 +164,11 @@ TEST(ResultE2E, ThePanelAndThePopUpLieInsideTheCanvasInEveryShape) {
             << s.log;
         const json d = s.Json("scene.json");
         const Rect canvas{0, 0, shape.w, shape.h};
-        for (const char* part : {"/Panel", "/Dai", "/Dai/Ribbon", "/Dai/Stars", "/BonusPanel/Card"}) {
+        for (const char* part :
+             {"/Panel", "/Dai", "/Dai/Ribbon", "/Dai/Stars", "/BonusPanel/Card"}) {
             const Rect r = CanvasRect(d, kResult + part, shape.w, shape.h);
-            EXPECT_TRUE(r.Inside(canvas)) << part << ": " << r.x0 << " " << r.y0 << " " << r.x1
-                                          << " " << r.y1;
+            EXPECT_TRUE(r.Inside(canvas))
+                << part << ": " << r.x0 << " " << r.y0 << " " << r.x1 << " " << r.y1;
         }
         // Where the pop-up is shown, it hides the panel's buttons completely.
         const Rect card = CanvasRect(d, kResult + "/BonusPanel/Card", shape.w, shape.h);
