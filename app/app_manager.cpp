@@ -1,9 +1,14 @@
 #include "app/app_manager.h"
 
+#include <cstdint>
+#include <cstdlib>
+
 #include "app/audio_manager.h"
 #include "app/common_level_selector.h"
+#include "app/common_game_result.h"
 #include "app/confirm.h"
 #include "app/save_manager.h"
+#include "engine/animation/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
@@ -200,6 +205,70 @@ void AppManager::JumpToGame(const QuovaApp::Game& game) {
     if (instance->LoadGame(game)) SetActive(instance->mDashboard, false);
 }
 
+// --- The result panel and gold
+
+void AppManager::ShowCommonGameResult(const LevelOutcome& data, std::function<void()> restart,
+                                      std::function<void()> nextlevel, const std::string& desc) {
+    SceneObject* panel = mCommonGameResult.Get();
+    if (!panel) return;
+    panel->SetActive(true);
+    auto* result = panel->GetComponent<CommonGameResult>();
+    if (!result) {
+        engine::Log::Error("ShowCommonGameResult: " + panel->Path() +
+                           " has no App.CommonGameResult; add it to the panel's object");
+        return;
+    }
+    result->ShowDesc(desc);
+    result->ShowBonus(data.bonus);
+    result->ShowStars(data.stars);
+    result->ShowBonusLabel(data.totalAfter);
+    result->ShowBonusAnimation(data.totalBefore, data.totalAfter);
+    result->SetCallback(std::move(restart), std::move(nextlevel));
+    result->OnShown();
+}
+
+void AppManager::HideCommonGameResult() {
+    SetActive(mCommonGameResult, false);
+}
+
+std::string AppManager::GoldShortageText(int balance, int gold) {
+    // In 64 bits: the smallest int has no positive counterpart.
+    return "当前金币:" + std::to_string(balance) +
+           ", 需要金币: " + std::to_string(std::llabs(int64_t{gold}));
+}
+
+std::string AppManager::GoldChangeText(int gold) {
+    return gold > 0 ? "+" + std::to_string(gold) : std::to_string(gold);
+}
+
+bool AppManager::ChangeGold(int gold) {
+    SaveManager* save = SaveManager::instance;
+    if (!save) {
+        engine::Log::Error("ChangeGold: there is no SaveManager on the shell scene");
+        return false;
+    }
+    if (!save->ChangeGold(gold)) {
+        ShowConfirm(GoldShortageTitle, GoldShortageText(save->GetGold(), gold));
+        return false;
+    }
+    SceneObject* group = mGoldGroup.Get();
+    if (auto* counter = group ? group->GetComponentInChildren<engine::Text>(true) : nullptr)
+        counter->SetText(std::to_string(save->GetGold()));
+    if (SceneObject* label = mGoldAnima.Get()) {
+        if (auto* text = label->GetComponentInChildren<engine::Text>(true))
+            text->SetText(GoldChangeText(gold));
+        label->SetActive(true);
+        if (auto* floatUp = label->GetComponent<engine::Animator>()) floatUp->Play(kGoldFloatClip);
+    }
+    // Not cancelled by a later change: the first hide ends the label for both.
+    CallLater("HideGoldAnima", 2);
+    return true;
+}
+
+void AppManager::HideGoldAnima() {
+    SetActive(mGoldAnima, false);
+}
+
 void AppManager::JumpToDashboard() {
     if (!mDashboardInited) RenderDashboard();
     SetActive(mDashboard, true);
@@ -243,6 +312,8 @@ void AppManager::Register() {
         .Method("ShowSetting", &AppManager::ShowSetting)
         .Method("HideSetting", &AppManager::HideSetting)
         .Method("HideConfirm", &AppManager::HideConfirm)
+        .Method("HideCommonGameResult", &AppManager::HideCommonGameResult)
+        .Method("HideGoldAnima", &AppManager::HideGoldAnima)
         .Method("TryShowTVFirst", &AppManager::TryShowTVFirst)
         .Method("ActiveLevelTab", &AppManager::ActiveLevelTab)
         .Method("OnSelectLevel", &AppManager::OnSelectLevel)

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/games_data.h"
+#include "app/save_manager.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
 #include "engine/ui/canvas.h"
@@ -82,6 +83,26 @@ public:
     // A dashboard tile: loads the game and hides the dashboard.
     static void JumpToGame(const QuovaApp::Game& game);
 
+    // --- The result panel and gold
+    // Shows the result panel for one solved level (its steps and timeline: CommonGameResult).
+    // The callbacks may be empty; the game's callback is expected to hide the panel.
+    void ShowCommonGameResult(const LevelOutcome& data, std::function<void()> restart,
+                              std::function<void()> nextlevel, const std::string& desc);
+    // Deactivates the panel; callbacks and timed steps stay as they are.
+    void HideCommonGameResult();
+    // Changes the gold by `gold` (negative to spend) through the save manager. Done: the counter
+    // shows the balance and the floating label the change ("+10", "-50", "0") for 2 s; true.
+    // Refused for lack of gold: the message box GoldShortageTitle / GoldShortageText; false, and
+    // nothing else changes.
+    bool ChangeGold(int gold);
+    static inline const std::string GoldShortageTitle = "金币不足";
+    // "当前金币:30, 需要金币: 50" for a balance of 30 and a spend of 50 (`gold` -50).
+    static std::string GoldShortageText(int balance, int gold);
+    // The floating label's text for a change of `gold`.
+    static std::string GoldChangeText(int gold);
+    // The clip the floating label plays each time it appears ("UI/Result/GoldFloat").
+    static inline const std::string kGoldFloatClip = "GoldFloat";
+
     void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;
@@ -98,6 +119,8 @@ private:
     // False, with one error line, when the game's template is missing.
     bool LoadGame(const QuovaApp::Game& game);
     void RenderDashboard();
+    // Run 2 s after each successful ChangeGold.
+    void HideGoldAnima();
 
     // Set when the entry could not be opened and the dashboard stands in for it.
     bool mEntryFellBack = false;

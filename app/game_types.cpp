@@ -3,6 +3,7 @@
 #include "app/app_manager.h"
 #include "app/audio_manager.h"
 #include "app/common_level_selector.h"
+#include "app/common_game_result.h"
 #include "app/confirm.h"
 #include "app/games_data.h"
 #include "app/level_item.h"
@@ -29,6 +30,7 @@ void RegisterGameTypes() {
     App::LevelItem::Register();
     App::LevelSelector::Register();
     App::CommonLevelSelector::Register();
+    App::CommonGameResult::Register();
     App::RegisterTVTypes();
     RegisterI18nTypes();
     RegisterCatalog(Catalog());

@@ -75,8 +75,8 @@ int SaveManager::SetGameNextLevel(const std::string& key) {
     return next;
 }
 
-std::array<int, 4> SaveManager::SetGameLevelStarBonus(const std::string& key, int levelNum,
-                                                      int starCount) {
+LevelOutcome SaveManager::SetGameLevelStarBonus(const std::string& key, int levelNum,
+                                                int starCount) {
     engine::StoredSettings& s = Settings();
     const std::string totalKey = key + "_StarTotal";
     const std::string bonusKey = key + "_BonusTotal";
@@ -96,7 +96,7 @@ std::array<int, 4> SaveManager::SetGameLevelStarBonus(const std::string& key, in
     s.SetInt(bonusKey, ClampToInt(int64_t{bonusCount} + bonus));
     s.SetInt(levelKey, std::max(best, starCount));
     s.Flush();
-    return {starCount, total, newTotal, bonus};
+    return {.stars = starCount, .totalBefore = total, .totalAfter = newTotal, .bonus = bonus};
 }
 
 int SaveManager::GetGameStarCount(const std::string& key, int levelNum) const {

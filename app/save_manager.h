@@ -14,12 +14,21 @@
 // run order starts it before the audio, language and app managers, which read it on their first
 // frame. Main thread only.
 
-#include <array>
 #include <string>
 
 #include "engine/core/behaviour.h"
 
 namespace App {
+
+// What recording one solved level did, as the result panel shows it.
+struct LevelOutcome {
+    int stars = 0;        // stars of this play, as passed
+    int totalBefore = 0;  // the star total towards the next bonus before this play
+    int totalAfter = 0;   // the total after it, 0 to 20
+    int bonus = 0;        // 1 when this play passed 20 and earned a bonus, else 0
+
+    bool operator==(const LevelOutcome&) const = default;
+};
 
 class SaveManager : public engine::Behaviour {
 public:
@@ -51,8 +60,7 @@ public:
     int SetGameNextLevel(const std::string& key);
     // Records a solved level and flushes. Only stars above the level's best add to the total; a
     // total passing 20 earns one bonus and restarts from the excess (exactly 20 stays 20).
-    // Returns {starCount as passed, total before, total after (0..20), bonus 1 or 0}.
-    std::array<int, 4> SetGameLevelStarBonus(const std::string& key, int levelNum, int starCount);
+    LevelOutcome SetGameLevelStarBonus(const std::string& key, int levelNum, int starCount);
     // The level's best stars, 0 when missing; writes nothing.
     int GetGameStarCount(const std::string& key, int levelNum) const;
     // The bonuses earned; a missing key is stored as 0 first (not flushed).

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <array>
 #include <climits>
 #include <filesystem>
 #include <functional>
@@ -39,8 +38,8 @@ Store Started(int gold, int music = 1, int sound = 1, Store more = {}) {
     return more;
 }
 
-void Append(Results& r, const std::array<int, 4>& outcome) {
-    r.insert(r.end(), outcome.begin(), outcome.end());
+void Append(Results& r, const App::LevelOutcome& o) {
+    r.insert(r.end(), {o.stars, o.totalBefore, o.totalAfter, o.bonus});
 }
 
 struct SaveCase {

@@ -1,6 +1,7 @@
 // Recipes of whole screens and shell pieces: the backgrounds, the launcher title and picture, the
 // gold counter and coin, the top-right buttons, the bonus pop-up and the small button glyphs.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -277,7 +278,10 @@ void BonusPopup(RecipeContext& c) {
     auto body = [&](cairo_t* k) {
         RoundedRectPath(k, m + 12, m + 12, c.w - 2 * m - 24, c.h - 2 * m - 30, r - 12);
     };
-    const double cx = c.w / 2, cy = c.h * 0.42;
+    // "claimRoom": the share of the height kept free at the bottom for the claim button laid
+    // over the card; the art fits in the rest.
+    const double art = c.h * (1 - std::clamp(c.Num("claimRoom", 0), 0.0, 0.5));
+    const double cx = c.w / 2, cy = art * 0.42;
     Clipped(cr, body, [&] {
         cairo_rectangle(cr, 0, 0, c.w, c.h);
         FillVertical(cr, 0, c.h, Lighten(c.Colour("sunny"), 0.55), c.Colour("cream"));
@@ -292,27 +296,41 @@ void BonusPopup(RecipeContext& c) {
         CirclePath(cr, cx, cy, c.w * 0.3);
         FillRadial(cr, cx, cy, c.w * 0.3, Rgba{1, 1, 0.85, 0.9}, Rgba{1, 1, 0.85, 0});
     });
-    GiftBox(cr, cx, cy + c.h * 0.02, c.w * 0.36, c.Colour("berry"), c.Colour("gold"));
+    GiftBox(cr, cx, cy + art * 0.02, c.w * 0.36, c.Colour("berry"), c.Colour("gold"));
     const Rgba gold = c.Colour("gold"), deep = c.Colour("goldDeep");
-    Coin(cr, cx - c.w * 0.25, cy + c.h * 0.1, c.w * 0.065, gold, deep);
-    Coin(cr, cx + c.w * 0.26, cy + c.h * 0.06, c.w * 0.075, gold, deep);
-    Coin(cr, cx + c.w * 0.2, cy - c.h * 0.16, c.w * 0.05, gold, deep);
-    Coin(cr, cx - c.w * 0.2, cy - c.h * 0.18, c.w * 0.045, gold, deep);
-    Sparkle(cr, cx - c.w * 0.3, cy - c.h * 0.06, c.w * 0.03, c.Colour("paper"));
-    Sparkle(cr, cx + c.w * 0.12, cy - c.h * 0.26, c.w * 0.035, c.Colour("paper"));
+    Coin(cr, cx - c.w * 0.25, cy + art * 0.1, c.w * 0.065, gold, deep);
+    Coin(cr, cx + c.w * 0.26, cy + art * 0.06, c.w * 0.075, gold, deep);
+    Coin(cr, cx + c.w * 0.2, cy - art * 0.16, c.w * 0.05, gold, deep);
+    Coin(cr, cx - c.w * 0.2, cy - art * 0.18, c.w * 0.045, gold, deep);
+    Sparkle(cr, cx - c.w * 0.3, cy - art * 0.06, c.w * 0.03, c.Colour("paper"));
+    Sparkle(cr, cx + c.w * 0.12, cy - art * 0.26, c.w * 0.035, c.Colour("paper"));
+    // A thin outline and the sign set apart from the digits: a thick stroke joins "+" and "5"
+    // into one blot.
     const std::string amount = c.Text("amount", "+50");
-    TextStyle ts{.size = c.h * 0.13,
+    const bool signed_ = !amount.empty() && (amount[0] == '+' || amount[0] == '-');
+    const std::string sign = signed_ ? amount.substr(0, 1) : "";
+    const std::string digits = signed_ ? amount.substr(1) : amount;
+    TextStyle ts{.size = art * 0.14,
                  .bold = true,
                  .fill = c.Colour("gold"),
-                 .outline = c.h * 0.035,
-                 .outlineColour = Darken(c.Colour("orange"), 0.25),
-                 .shadowDy = 4,
+                 .outline = art * 0.016,
+                 .outlineColour = Darken(c.Colour("orange"), 0.35),
+                 .shadowDy = 3,
                  .shadow = c.Shadow(0.3)};
-    const double ty = c.h * 0.72;
-    const double tw = TextWidth(cr, c.fonts, amount, ts);
+    const double ty = art * 0.74;
+    const double gap = ts.size * 0.14, signGap = ts.size * 0.05;
+    const double signW = sign.empty() ? 0 : TextWidth(cr, c.fonts, sign, ts);
+    const double digitsW = TextWidth(cr, c.fonts, digits, ts);
     const double coinR = ts.size * 0.42;
-    Coin(cr, cx - tw / 2 - coinR * 0.4, ty, coinR, gold, deep);
-    DrawText(cr, c.fonts, amount, cx + coinR * 0.8, ty, ts);
+    const double total = 2 * coinR + gap + signW + (sign.empty() ? 0 : signGap) + digitsW;
+    double x = cx - total / 2;
+    Coin(cr, x + coinR, ty, coinR, gold, deep);
+    x += 2 * coinR + gap;
+    if (!sign.empty()) {
+        DrawText(cr, c.fonts, sign, x + signW / 2, ty, ts);
+        x += signW + signGap;
+    }
+    DrawText(cr, c.fonts, digits, x + digitsW / 2, ty, ts);
 }
 
 void Glyph(RecipeContext& c) {
