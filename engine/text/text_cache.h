@@ -27,7 +27,8 @@ struct RenderedText {
     SDL_Surface* surface = nullptr;
     // Units: where the surface's top-left corner goes, from the box's top-left corner, x to the
     // right and y downwards, alignment applied (negative when the text is larger than the box,
-    // or the box has no size and the text is centred or right/bottom aligned on it).
+    // or the box has no size and the text is centred or right/bottom aligned on it). An outline
+    // or shadow pads the surface and moves this out by the padding, the glyphs staying put.
     Vec2 offset;
     // Units: the surface's size (pixels / scale).
     float width = 0, height = 0;

@@ -1,5 +1,7 @@
 #include "engine/text/text_engine.h"
 
+#include <SDL_surface.h>
+
 #include <cmath>
 
 #include "engine/text/line_break.h"
@@ -18,13 +20,17 @@ bool Drawable(const TextStyle& s) {
     return std::isfinite(s.fontSize) && s.fontSize > 0;
 }
 
-// Colour and alignment do not change a text's size, so measurements ignore them and texts that
-// differ only there share one.
+// Colour, alignment, outline and shadow do not change a text's size, so measurements ignore them
+// and texts that differ only there share one.
 TextStyle MeasureStyle(const TextStyle& s) {
     TextStyle m = s;
     m.color = Color{};
     m.hAlign = HAlign::Left;
     m.vAlign = VAlign::Top;
+    m.outlineWidth = 0;
+    m.outlineColor = Color{};
+    m.shadowOffset = Vec2{};
+    m.shadowColor = Color{};
     return m;
 }
 
@@ -84,18 +90,21 @@ const RenderedText& TextEngine::Render(std::string_view text, const TextStyle& s
 
     const float wrapWidth = style.wrap ? box.x : 0.0f;
     RunLayout(text, style, wrapWidth, scale, mLayout);
-    SurfacePtr surface = Rasterize(mLayout, style.hAlign);
+    const TextEffects effects = EffectsFor(style, scale);
+    SurfacePtr surface = Rasterize(mLayout, style.hAlign, effects);
     if (surface) ++mStats.rasterized;
 
     RenderedText r;
-    // Whole pixels, so the surface lands on the pixel grid when drawn at the same scale.
+    // Whole pixels, so the surface lands on the pixel grid when drawn at the same scale. The
+    // effects' padding moves the surface out so that the glyphs stay where they would be without.
+    const EffectPadding pad = PaddingFor(effects);
     const float freeX = box.x * scale - float(mLayout.width);
     const float freeY = box.y * scale - float(mLayout.height);
-    r.offset = {float(std::lround(freeX * AlignFactor(style.hAlign))) / scale,
-                float(std::lround(freeY * AlignFactor(style.vAlign))) / scale};
+    r.offset = {float(std::lround(freeX * AlignFactor(style.hAlign)) - pad.left) / scale,
+                float(std::lround(freeY * AlignFactor(style.vAlign)) - pad.top) / scale};
     if (surface) {
-        r.width = float(RasterWidth(mLayout)) / scale;
-        r.height = float(RasterHeight(mLayout)) / scale;
+        r.width = float(surface->w) / scale;
+        r.height = float(surface->h) / scale;
     }
     const Vec2 preferred = mLayout.PreferredSize();
     r.preferredWidth = preferred.x;

@@ -18,6 +18,9 @@
 // Measure(text, style, w) equals Render(text, style, {w, ...}).preferred*, and a text rendered
 // in a box exactly its preferred width keeps its lines. Preferred width is the widest line as
 // drawn (its ink; see text_layout.h), preferred height the lines' heights.
+// An outline and a shadow (TextStyle) are drawn into the cached surface with the glyphs, never
+// per frame; they leave the preferred size alone, so their ink may reach past the box by the
+// outline's width and the shadow's offset.
 //
 // Failures never throw or crash: a missing font is one error line and text that measures zero
 // and draws nothing; invalid UTF-8 draws U+FFFD for the bad bytes; a size of 0 or less, or not a

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/color_byte.h"
@@ -47,23 +48,7 @@ void Composite(const SDL_Surface* src, SDL_Surface* dst, int x, int y) {
     }
 }
 
-}  // namespace
-
-void SurfaceDeleter::operator()(SDL_Surface* s) const {
-    SDL_FreeSurface(s);
-}
-
-int RasterWidth(const TextLayout& layout) {
-    return std::min(layout.width, kMaxSurfaceSide);
-}
-
-int RasterHeight(const TextLayout& layout) {
-    return std::min(std::max(layout.height, layout.inkBottom), kMaxSurfaceSide);
-}
-
-SurfacePtr Rasterize(const TextLayout& layout, HAlign align) {
-    const int w = RasterWidth(layout), h = RasterHeight(layout);
-    if (w <= 0 || h <= 0 || layout.runs.empty()) return nullptr;
+SurfacePtr NewSurface(int w, int h) {
     // New surfaces come zeroed: fully transparent.
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) {
@@ -72,7 +57,77 @@ SurfacePtr Rasterize(const TextLayout& layout, HAlign align) {
         return nullptr;
     }
     SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_BLEND);
+    return surface;
+}
 
+Uint32* Row(SDL_Surface* s, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch));
+}
+
+int ClampPixels(float units, float scale, int cap) {
+    const float px = std::round(units * scale);
+    if (!(px == px)) return 0;  // NaN
+    return int(std::clamp(px, float(-cap), float(cap)));
+}
+
+// Colour `c` with each pixel's alpha taken from `coverage` (0..255) times the colour's alpha.
+void FillCoverage(SDL_Surface* dst, const std::vector<Uint8>& coverage, Color c) {
+    const SDL_Color col = ToSDLColor(c);
+    const Uint32 rgb = Uint32(col.r) << 16 | Uint32(col.g) << 8 | col.b;
+    for (int y = 0; y < dst->h; ++y) {
+        Uint32* d = Row(dst, y);
+        const Uint8* a = coverage.data() + size_t(y) * size_t(dst->w);
+        for (int x = 0; x < dst->w; ++x) {
+            const Uint32 alpha = (Uint32(a[x]) * col.a + 127) / 255;
+            d[x] = alpha ? (alpha << 24 | rgb) : 0;
+        }
+    }
+}
+
+// The outline's coverage: at each pixel the strongest glyph coverage within `radius` pixels,
+// weighted down over the disc's last pixel so the rim is antialiased. A fully covered pixel
+// whose four neighbours are fully covered adds nothing its neighbours' discs do not, so only
+// the glyphs' edges are spread.
+std::vector<Uint8> Dilate(const SDL_Surface* src, int radius) {
+    const int w = src->w, h = src->h;
+    struct Tap {
+        int dx, dy;
+        Uint32 weight;  // 0..255
+    };
+    std::vector<Tap> disc;
+    for (int dy = -radius - 1; dy <= radius + 1; ++dy)
+        for (int dx = -radius - 1; dx <= radius + 1; ++dx) {
+            const float d = std::sqrt(float(dx * dx + dy * dy));
+            const float weight = std::clamp(float(radius) + 0.5f - d, 0.0f, 1.0f);
+            if (weight > 0) disc.push_back({dx, dy, Uint32(std::lround(weight * 255))});
+        }
+    auto alphaAt = [&](int x, int y) -> Uint32 {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
+                                               size_t(y) * size_t(src->pitch))[x] >>
+               24;
+    };
+    std::vector<Uint8> out(size_t(w) * size_t(h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Uint32 a = alphaAt(x, y);
+            if (a == 0) continue;
+            if (a == 255 && alphaAt(x - 1, y) == 255 && alphaAt(x + 1, y) == 255 &&
+                alphaAt(x, y - 1) == 255 && alphaAt(x, y + 1) == 255)
+                continue;
+            for (const Tap& t : disc) {
+                const int tx = x + t.dx, ty = y + t.dy;
+                if (tx < 0 || ty < 0 || tx >= w || ty >= h) continue;
+                Uint8& o = out[size_t(ty) * size_t(w) + size_t(tx)];
+                o = Uint8(std::max<Uint32>(o, (a * t.weight + 127) / 255));
+            }
+        }
+    return out;
+}
+
+// The glyphs alone, each line aligned within the layout's width, at (x, y) of `surface`.
+void DrawGlyphs(const TextLayout& layout, HAlign align, SDL_Surface* surface, int x0, int y0) {
+    const int w = RasterWidth(layout), h = RasterHeight(layout);
     std::string text;
     const float factor = AlignFactor(align);
     for (const LayoutLine& line : layout.lines) {
@@ -102,10 +157,85 @@ SurfacePtr Rasterize(const TextLayout& layout, HAlign align) {
                 glyphs.reset(SDL_ConvertSurfaceFormat(glyphs.get(), SDL_PIXELFORMAT_ARGB8888, 0));
                 if (!glyphs) continue;
             }
-            Composite(glyphs.get(), surface.get(), x, line.top + line.ascent - run.ascent);
+            Composite(glyphs.get(), surface, x0 + x, y0 + line.top + line.ascent - run.ascent);
         }
     }
-    return surface;
+}
+
+}  // namespace
+
+TextEffects EffectsFor(const TextStyle& style, float scale) {
+    TextEffects e;
+    e.outline = std::max(0, ClampPixels(style.outlineWidth, scale, kMaxOutlinePixels));
+    e.outlineColor = style.outlineColor;
+    e.shadowX = ClampPixels(style.shadowOffset.x, scale, kMaxShadowPixels);
+    e.shadowY = ClampPixels(style.shadowOffset.y, scale, kMaxShadowPixels);
+    e.shadowColor = style.shadowColor;
+    return e;
+}
+
+EffectPadding PaddingFor(const TextEffects& e) {
+    const int o = e.HasOutline() ? e.outline : 0;
+    EffectPadding p{o, o, o, o};
+    if (e.HasShadow()) {
+        p.left += std::max(0, -e.shadowX);
+        p.right += std::max(0, e.shadowX);
+        p.top += std::max(0, -e.shadowY);
+        p.bottom += std::max(0, e.shadowY);
+    }
+    return p;
+}
+
+void SurfaceDeleter::operator()(SDL_Surface* s) const {
+    SDL_FreeSurface(s);
+}
+
+int RasterWidth(const TextLayout& layout) {
+    return std::min(layout.width, kMaxSurfaceSide);
+}
+
+int RasterHeight(const TextLayout& layout) {
+    return std::min(std::max(layout.height, layout.inkBottom), kMaxSurfaceSide);
+}
+
+SurfacePtr Rasterize(const TextLayout& layout, HAlign align, const TextEffects& effects) {
+    const int w = RasterWidth(layout), h = RasterHeight(layout);
+    if (w <= 0 || h <= 0 || layout.runs.empty()) return nullptr;
+    const EffectPadding pad = PaddingFor(effects);
+    const int fullW = std::min(w + pad.left + pad.right, kMaxSurfaceSide);
+    const int fullH = std::min(h + pad.top + pad.bottom, kMaxSurfaceSide);
+    SurfacePtr glyphs = NewSurface(fullW, fullH);
+    if (!glyphs) return nullptr;
+    DrawGlyphs(layout, align, glyphs.get(), pad.left, pad.top);
+    if (!effects.HasOutline() && !effects.HasShadow()) return glyphs;
+
+    // Bottom up: shadow, outline, glyphs, each composited "over" what is under it.
+    SurfacePtr outlined;
+    if (effects.HasOutline()) {
+        outlined = NewSurface(fullW, fullH);
+        if (!outlined) return nullptr;
+        FillCoverage(outlined.get(), Dilate(glyphs.get(), effects.outline), effects.outlineColor);
+        Composite(glyphs.get(), outlined.get(), 0, 0);
+    } else {
+        outlined = std::move(glyphs);
+    }
+    if (!effects.HasShadow()) return outlined;
+
+    SurfacePtr result = NewSurface(fullW, fullH);
+    if (!result) return nullptr;
+    std::vector<Uint8> coverage(size_t(fullW) * size_t(fullH), 0);
+    for (int y = 0; y < fullH; ++y) {
+        const int sy = y - effects.shadowY;
+        if (sy < 0 || sy >= fullH) continue;
+        const Uint32* s = Row(outlined.get(), sy);
+        Uint8* c = coverage.data() + size_t(y) * size_t(fullW);
+        for (int x = std::max(0, effects.shadowX); x < std::min(fullW, fullW + effects.shadowX);
+             ++x)
+            c[x] = Uint8(s[x - effects.shadowX] >> 24);
+    }
+    FillCoverage(result.get(), coverage, effects.shadowColor);
+    Composite(outlined.get(), result.get(), 0, 0);
+    return result;
 }
 
 }  // namespace engine::text

@@ -36,6 +36,16 @@ struct TextStyle {
     // Reads <color=...>, <b> and <size=N> tags; off draws every character as written.
     bool richText = true;
     bool bold = false;
+    // Outline around every glyph, drawn under the fill: width in units (0: none) and colour.
+    // Colour tags do not change it. Its alpha multiplies the fill's own coverage and alpha, so a
+    // faded text fades its outline with it.
+    float outlineWidth = 0;
+    Color outlineColor{0, 0, 0, 1};
+    // Drop shadow of the filled and outlined glyphs, drawn under both: offset in units, x to the
+    // right and y DOWNWARDS as everywhere in the text engine ({0, 0}: none), and colour, whose
+    // alpha multiplies the glyphs' coverage as the outline's does.
+    Vec2 shadowOffset;
+    Color shadowColor{0, 0, 0, 0.5f};
 
     bool operator==(const TextStyle&) const = default;
 };
@@ -83,6 +93,10 @@ inline size_t HashFloat(float f) {
 inline size_t HashStyle(const TextStyle& s) {
     size_t h = detail::HashFloat(s.fontSize);
     for (float f : {s.color.r, s.color.g, s.color.b, s.color.a, s.lineSpacing})
+        detail::HashMix(h, detail::HashFloat(f));
+    for (float f : {s.outlineWidth, s.shadowOffset.x, s.shadowOffset.y, s.outlineColor.r,
+                    s.outlineColor.g, s.outlineColor.b, s.outlineColor.a, s.shadowColor.r,
+                    s.shadowColor.g, s.shadowColor.b, s.shadowColor.a})
         detail::HashMix(h, detail::HashFloat(f));
     detail::HashMix(h, size_t(s.hAlign) | size_t(s.vAlign) << 2 | size_t(s.wrap) << 4 |
                            size_t(s.richText) << 5 | size_t(s.bold) << 6);

@@ -1,6 +1,7 @@
 #include "engine/ui/text.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -18,7 +19,9 @@ namespace {
 constexpr const char* kVertical[] = {"Upper", "Middle", "Lower"};
 constexpr const char* kHorizontal[] = {"Left", "Center", "Right"};
 
-uint64_t TextureKey(Handle h) { return (uint64_t(h.index) << 32) | h.generation; }
+uint64_t TextureKey(Handle h) {
+    return (uint64_t(h.index) << 32) | h.generation;
+}
 
 }  // namespace
 
@@ -39,20 +42,75 @@ void Text::SetAlignment(std::string name) {
     Log::Error("unknown text alignment '" + name + "' (UpperLeft ... LowerRight)");
 }
 
-text::TextStyle Text::Style() const {
+text::TextStyle Text::Style(Vec2 box, float scale) const {
     text::TextStyle s;
-    s.fontSize = fontSize;
+    s.fontSize = FittedSize(box, scale);
     s.color = color;
     s.hAlign = hAlign;
     s.vAlign = vAlign;
     s.lineSpacing = lineSpacing;
-    s.wrap = wrap;
+    s.wrap = wrap && !bestFit;
     s.richText = richText;
     s.bold = bold;
+    s.outlineWidth = outlineWidth;
+    s.outlineColor = outlineColor;
+    // Canvas y runs up, the text engine's down.
+    s.shadowOffset = {shadowOffset.x, -shadowOffset.y};
+    s.shadowColor = shadowColor;
     return s;
 }
 
-text::TextEngine& Text::Engine() const { return GetEngine().GetSubsystem<UISystem>().Text(); }
+float Text::FittedSize(Vec2 box, float scale) const {
+    if (!bestFit || text.empty() || !(box.x > 0) || !std::isfinite(fontSize) || !(fontSize > 0))
+        return fontSize;
+    Fit& f = mFit;
+    if (f.valid && f.text == text && f.box == box && f.scale == scale && f.maxSize == fontSize &&
+        f.minSize == minFontSize && f.bold == bold && f.richText == richText &&
+        f.lineSpacing == lineSpacing)
+        return f.size;
+
+    text::TextStyle s;
+    s.wrap = false;
+    s.richText = richText;
+    s.bold = bold;
+    s.lineSpacing = lineSpacing;
+    text::TextEngine& engine = Engine();
+    auto fits = [&](float size) {
+        s.fontSize = size;
+        const Vec2 m = engine.Measure(text, s, 0, scale);
+        return m.x <= box.x + 1e-3f && (!(box.y > 0) || m.y <= box.y + 1e-3f);
+    };
+    float size = fontSize;
+    if (!fits(fontSize)) {
+        // Whole pixel sizes below the largest: the widths grow with the size, so the largest
+        // that fits is found by halving.
+        const int maxPx = text::FontPixels(fontSize, scale);
+        int lo = std::min(text::FontPixels(minFontSize, scale), maxPx), hi = maxPx - 1;
+        while (lo < hi) {
+            const int mid = (lo + hi + 1) / 2;
+            if (fits(float(mid) / scale))
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        size = float(std::max(lo, 1)) / scale;
+    }
+    f = {text, box, scale, fontSize, minFontSize, bold, richText, lineSpacing, size, true};
+    return size;
+}
+
+Vec2 Text::BoxSize() const {
+    const auto* rt = Owner().GetComponent<RectTransform>();
+    return rt ? rt->Size() : Vec2{};
+}
+
+float Text::DrawnFontSize() const {
+    return FittedSize(BoxSize(), Scale());
+}
+
+text::TextEngine& Text::Engine() const {
+    return GetEngine().GetSubsystem<UISystem>().Text();
+}
 
 float Text::Scale() const {
     const auto* rt = Owner().GetComponent<RectTransform>();
@@ -63,24 +121,32 @@ float Text::Scale() const {
 }
 
 float Text::PreferredWidth() const {
-    text::TextStyle s = Style();
+    const float scale = Scale();
+    text::TextStyle s = Style(BoxSize(), scale);
     s.wrap = false;
-    return Engine().Measure(text, s, 0, Scale()).x;
+    return Engine().Measure(text, s, 0, scale).x;
 }
 
 float Text::PreferredHeight() const {
-    const auto* rt = Owner().GetComponent<RectTransform>();
-    const float width = rt ? rt->Size().x : 0;
-    return Engine().Measure(text, Style(), width, Scale()).y;
+    const Vec2 box = BoxSize();
+    const float scale = Scale();
+    return Engine().Measure(text, Style(box, scale), box.x, scale).y;
 }
 
 void Text::DrawUI(UIDrawContext& ctx, const UIFrame& frame) {
     if (text.empty()) return;
     const UIRect box = frame.OnCanvas();
-    text::TextStyle s = Style();
+    text::TextStyle s = Style(BoxSize(), ctx.scale);
     s.color = {color.r * mStateTint.r * ctx.tint.r, color.g * mStateTint.g * ctx.tint.g,
                color.b * mStateTint.b * ctx.tint.b, color.a * mStateTint.a * ctx.tint.a};
     if (s.color.a <= 0) return;
+    // The outline and shadow take the tint's colour; their alpha already follows the fill's.
+    const auto tinted = [&](Color c) {
+        return Color{c.r * mStateTint.r * ctx.tint.r, c.g * mStateTint.g * ctx.tint.g,
+                     c.b * mStateTint.b * ctx.tint.b, c.a};
+    };
+    s.outlineColor = tinted(outlineColor);
+    s.shadowColor = tinted(shadowColor);
     const text::RenderedText& r = Engine().Render(text, s, {box.w, box.h}, ctx.scale);
     if (!r.surface) return;
     SDL_Texture* tex = ctx.device.TextureForSurface(TextureKey(GetHandle()), r.surface, r.version);
@@ -102,6 +168,11 @@ void Text::Dump(nlohmann::json& out) const {
     out["text"] = text;
     out["color"] = {color.r, color.g, color.b, color.a};
     out["fontSize"] = fontSize;
+    if (bestFit) out["drawnFontSize"] = DrawnFontSize();
+    if (outlineWidth > 0) {
+        out["outlineWidth"] = outlineWidth;
+        out["outlineColor"] = {outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a};
+    }
     out["preferredWidth"] = PreferredWidth();
     out["preferredHeight"] = PreferredHeight();
     out["enabled"] = IsEnabled();

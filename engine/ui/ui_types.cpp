@@ -46,6 +46,12 @@ void RegisterUITypes() {
         .Field("wrap", &Text::wrap)
         .Field("richText", &Text::richText)
         .Field("bold", &Text::bold)
+        .Field<Color>("outlineColor", &Text::outlineColor)
+        .Field("outlineWidth", &Text::outlineWidth)
+        .Field<Color>("shadowColor", &Text::shadowColor)
+        .Field("shadowOffset", &Text::shadowOffset)
+        .Field("bestFit", &Text::bestFit)
+        .Field("minFontSize", &Text::minFontSize)
         .Method("SetText", &Text::SetText);
 }
 

@@ -1,4 +1,5 @@
-// Text: rich tags, line breaking, measurement as drawn, rasterised colours and the text cache.
+// Text: rich tags, line breaking, measurement as drawn, rasterised colours, outline and shadow,
+// and the text cache.
 // Tests that draw use the Noto CJK fonts of the build (fonts-noto-cjk) and are skipped without.
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -503,6 +505,205 @@ TEST(TextRaster, AlignmentPlacesTheSurfaceInTheBox) {
                 ink.maxX = std::max(ink.maxX, x);
             }
     EXPECT_NEAR(top.minX + top.maxX, bottom.minX + bottom.maxX, 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Outline and shadow
+
+// Alpha of (x, y), 0 outside the surface.
+int AlphaAt(const SDL_Surface* s, int x, int y) {
+    if (x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
+    return int(PixelAt(s, x, y) >> 24);
+}
+
+// Distance in pixels from (x, y) to the nearest pixel of `s` covered at least `alpha`, up to
+// `limit`.
+float DistanceToInk(const SDL_Surface* s, int x, int y, int limit, int alpha) {
+    float best = float(limit + 1);
+    for (int dy = -limit; dy <= limit; ++dy)
+        for (int dx = -limit; dx <= limit; ++dx)
+            if (AlphaAt(s, x + dx, y + dy) >= alpha)
+                best = std::min(best, std::sqrt(float(dx * dx + dy * dy)));
+    return best;
+}
+
+// Each pixel of an outlined rendering against the plain one: the glyphs are the fill colour
+// (the outline is under them), pixels near them are the outline's colour, far ones are empty.
+TEST(TextEffects, OutlineSurroundsTheGlyphsUnderTheFill) {
+    TextEngine& text = Shared();
+    REQUIRE_FONTS(text);
+    const struct {
+        const char* name;
+        std::string text;
+        float scale;
+        uint32_t fill;  // 0xAARRGGBB as stored
+    } cases[] = {{"white at scale 1", "口A", 1, 0xffffffff},
+                 {"colour tag fills only", "<color=yellow>口A</color>", 1, 0xffffff00},
+                 {"twice the pixels at scale 2", "口A", 2, 0xffffffff}};
+    for (const auto& c : cases) {
+        const TextStyle plainStyle{.fontSize = 40};
+        TextStyle style = plainStyle;
+        style.outlineWidth = 3;
+        style.outlineColor = {1, 0, 0, 1};
+        const RenderedText& plain = text.Render(c.text, plainStyle, {}, c.scale);
+        const SDL_Surface* p = plain.surface;
+        const Vec2 plainOffset = plain.offset;
+        const float plainW = plain.preferredWidth, plainH = plain.preferredHeight;
+        const RenderedText& outlined = text.Render(c.text, style, {}, c.scale);
+        ASSERT_NE(p, nullptr) << c.name;
+        ASSERT_NE(outlined.surface, nullptr) << c.name;
+        const SDL_Surface* o = outlined.surface;
+        const int pad = int(std::lround(3 * c.scale));
+        EXPECT_EQ(o->w, p->w + 2 * pad) << c.name;
+        EXPECT_EQ(o->h, p->h + 2 * pad) << c.name;
+        // The glyphs stay where they were; the sizes a layout sees do not change.
+        EXPECT_FLOAT_EQ(outlined.offset.x, plainOffset.x - float(pad) / c.scale) << c.name;
+        EXPECT_FLOAT_EQ(outlined.offset.y, plainOffset.y - float(pad) / c.scale) << c.name;
+        EXPECT_EQ(outlined.preferredWidth, plainW) << c.name;
+        EXPECT_EQ(outlined.preferredHeight, plainH) << c.name;
+
+        int fills = 0, rims = 0;
+        for (int y = 0; y < o->h; ++y)
+            for (int x = 0; x < o->w; ++x) {
+                const uint32_t got = PixelAt(o, x, y);
+                const int under = AlphaAt(p, x - pad, y - pad);
+                if (under == 255) {
+                    ++fills;
+                    ASSERT_EQ(got, c.fill) << c.name << " glyph pixel " << x << "," << y;
+                    continue;
+                }
+                if (under > 0) continue;  // an antialiased glyph edge over the outline
+                if (DistanceToInk(p, x - pad, y - pad, pad, 255) <= float(pad) - 0.5f) {
+                    ++rims;
+                    ASSERT_EQ(got, 0xffff0000u) << c.name << " outline pixel " << x << "," << y;
+                } else if (DistanceToInk(p, x - pad, y - pad, pad + 2, 1) > float(pad) + 1.5f) {
+                    ASSERT_EQ(got >> 24, 0u) << c.name << " far pixel " << x << "," << y;
+                }
+            }
+        EXPECT_GT(fills, 0) << c.name;
+        EXPECT_GT(rims, fills / 4) << c.name;
+    }
+}
+
+// The shadow is the outlined glyphs moved by the offset (y down), under them; the surface grows
+// only on the shadow's side.
+TEST(TextEffects, ShadowFallsByItsOffsetUnderGlyphsAndOutline) {
+    TextEngine& text = Shared();
+    REQUIRE_FONTS(text);
+    const TextStyle plainStyle{.fontSize = 40};
+    const RenderedText& plain = text.Render("口", plainStyle, {});
+    const SDL_Surface* p = plain.surface;
+    const Vec2 plainOffset = plain.offset;
+    ASSERT_NE(p, nullptr);
+    const struct { int dx, dy; } offsets[] = {{4, 5}, {-3, -2}};
+    for (const auto& off : offsets) {
+        TextStyle style = plainStyle;
+        style.shadowOffset = {float(off.dx), float(off.dy)};
+        style.shadowColor = {0, 0, 1, 1};
+        const RenderedText& r = text.Render("口", style, {});
+        ASSERT_NE(r.surface, nullptr);
+        const SDL_Surface* s = r.surface;
+        EXPECT_EQ(s->w, p->w + std::abs(off.dx));
+        EXPECT_EQ(s->h, p->h + std::abs(off.dy));
+        const int left = std::max(0, -off.dx), top = std::max(0, -off.dy);
+        EXPECT_FLOAT_EQ(r.offset.x, plainOffset.x - float(left));
+        EXPECT_FLOAT_EQ(r.offset.y, plainOffset.y - float(top));
+        int shadowed = 0;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                const int glyph = AlphaAt(p, x - left, y - top);
+                const int caster = AlphaAt(p, x - left - off.dx, y - top - off.dy);
+                if (glyph == 255) {
+                    ASSERT_EQ(PixelAt(s, x, y), 0xffffffffu) << x << "," << y;
+                } else if (glyph == 0 && caster == 255) {
+                    ++shadowed;
+                    ASSERT_EQ(PixelAt(s, x, y), 0xff0000ffu) << x << "," << y;
+                } else if (glyph == 0 && caster == 0) {
+                    ASSERT_EQ(PixelAt(s, x, y) >> 24, 0u) << x << "," << y;
+                }
+            }
+        EXPECT_GT(shadowed, 20);
+    }
+
+    // With an outline too, the shadow is cast by the outline: a half-transparent shadow shows
+    // past the outline's edge, and the outline stays opaque over it.
+    TextStyle both = plainStyle;
+    both.outlineWidth = 2;
+    both.outlineColor = {1, 0, 0, 1};
+    both.shadowOffset = {0, 6};
+    both.shadowColor = {0, 0, 0, 0.5f};
+    const RenderedText& r = text.Render("口", both, {});
+    ASSERT_NE(r.surface, nullptr);
+    EXPECT_EQ(r.surface->w, p->w + 4);
+    EXPECT_EQ(r.surface->h, p->h + 4 + 6);
+    int shade = 0, rim = 0;
+    for (int y = 0; y < r.surface->h; ++y)
+        for (int x = 0; x < r.surface->w; ++x) {
+            const uint32_t px = PixelAt(r.surface, x, y);
+            if (px == 0xffff0000u) ++rim;
+            if ((px >> 24) == 0 || (px & 0xffffffu) != 0) continue;
+            // Shadow alone: never darker than its colour's alpha.
+            EXPECT_LE(int(px >> 24), 129) << x << "," << y;
+            if (int(px >> 24) >= 126) ++shade;
+        }
+    EXPECT_GT(rim, 10);
+    EXPECT_GT(shade, 10);
+}
+
+TEST(TextEffects, RenderedOnceAndMeasuredAsWithout) {
+    TextEngine text;
+    REQUIRE_FONTS(text);
+    TextStyle style{.fontSize = 36};
+    const Vec2 plain = text.Measure("描边 Outline", style, 0, 1.5f);
+    style.outlineWidth = 2.5f;
+    style.outlineColor = {0.1f, 0.2f, 0.3f, 1};
+    style.shadowOffset = {2, 3};
+    // The outline and shadow share the plain text's measurement.
+    EXPECT_EQ(text.Measure("描边 Outline", style, 0, 1.5f), plain);
+    EXPECT_EQ(text.Stats().measureHits, 1u);
+
+    const RenderedText& first = text.Render("描边 Outline", style, {400, 80}, 1.5f);
+    const uint64_t rasterized = text.Stats().rasterized;
+    for (int frame = 0; frame < 5; ++frame) {
+        const RenderedText& again = text.Render("描边 Outline", style, {400, 80}, 1.5f);
+        EXPECT_EQ(again.version, first.version);
+        EXPECT_EQ(again.surface, first.surface);
+        text.EndFrame();
+    }
+    EXPECT_EQ(text.Stats().rasterized, rasterized);
+    // A change of the outline is a new rendering.
+    style.outlineColor = {0.1f, 0.2f, 0.4f, 1};
+    EXPECT_NE(text.Render("描边 Outline", style, {400, 80}, 1.5f).version, first.version);
+    EXPECT_EQ(text.Stats().rasterized, rasterized + 1);
+}
+
+TEST(TextEffects, OddValuesStayBounded) {
+    TextEngine& text = Shared();
+    REQUIRE_FONTS(text);
+    const RenderedText& plain = text.Render("界", TextStyle{}, {});
+    ASSERT_NE(plain.surface, nullptr);
+    const int w = plain.surface->w, h = plain.surface->h;
+    const struct {
+        const char* name;
+        float outline;
+        Vec2 shadow;
+        int growW, growH;
+    } cases[] = {
+        {"negative outline is none", -5, {}, 0, 0},
+        {"NaN outline is none", std::nanf(""), {}, 0, 0},
+        {"huge outline is capped", 1e9f, {}, 2 * kMaxOutlinePixels, 2 * kMaxOutlinePixels},
+        {"huge shadow is capped", 0, {1e9f, -1e9f}, kMaxShadowPixels, kMaxShadowPixels},
+        {"NaN shadow is none", 0, {std::nanf(""), 0}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        TextStyle style;
+        style.outlineWidth = c.outline;
+        style.shadowOffset = c.shadow;
+        const RenderedText& r = text.Render("界", style, {});
+        ASSERT_NE(r.surface, nullptr) << c.name;
+        EXPECT_EQ(r.surface->w, w + c.growW) << c.name;
+        EXPECT_EQ(r.surface->h, h + c.growH) << c.name;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

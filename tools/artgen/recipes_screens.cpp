@@ -46,13 +46,16 @@ void Background(RecipeContext& c) {
     for (int layer = 0; layer < 2; ++layer) {
         const double base = c.h * (layer == 0 ? 0.84 : 0.9);
         const double amp = unit * 0.05;
-        cairo_move_to(cr, 0, c.h);
-        for (double x = 0; x <= c.w + 1; x += 4) {
-            cairo_line_to(
-                cr, x,
-                base + amp * std::sin(x / c.w * M_PI * (layer == 0 ? 2.2 : 3) + layer * 1.7));
-        }
-        cairo_line_to(cr, c.w, c.h);
+        // The outline runs a little past both edges (the surface clips it), so the last column
+        // is covered whatever the width's remainder by the step.
+        const auto ridge = [&](double x) {
+            return base + amp * std::sin(x / c.w * M_PI * (layer == 0 ? 2.2 : 3) + layer * 1.7);
+        };
+        const double edge = 4;
+        cairo_move_to(cr, -edge, c.h + edge);
+        for (double x = -edge; x < c.w + edge; x += 4) cairo_line_to(cr, x, ridge(x));
+        cairo_line_to(cr, c.w + edge, ridge(c.w + edge));
+        cairo_line_to(cr, c.w + edge, c.h + edge);
         cairo_close_path(cr);
         const Rgba col = layer == 0 ? Lighten(hill, 0.3) : hill;
         FillVertical(cr, base - amp, c.h, col, Darken(col, 0.08));
@@ -82,6 +85,25 @@ void LauncherTitle(RecipeContext& c) {
             const double lw = TextWidth(cr, c.fonts, letter, s);
             const double bounce = (i % 2 == 0 ? -1 : 1) * s.size * 0.04;
             TextStyle ls = s;
+            // A "Q" gets a long tail of its own: the font's short one vanishes under the thick
+            // outline, leaving an "O". Stroked in three widths like the letters: ink, paper, fill.
+            const bool tailed = word[i] == 'Q';
+            const auto tail = [&](double width, Rgba colour) {
+                cairo_text_extents_t ext;
+                cairo_set_font_face(cr, c.fonts.Text(s.bold));
+                cairo_set_font_size(cr, s.size);
+                cairo_text_extents(cr, letter.c_str(), &ext);
+                const double left = px + lw / 2 - ext.width / 2;
+                const double top = y + bounce - ext.height / 2;
+                cairo_new_path(cr);
+                cairo_move_to(cr, left + ext.width * 0.56, top + ext.height * 0.68);
+                cairo_line_to(cr, left + ext.width * 1.0, top + ext.height * 1.02);
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                cairo_set_line_width(cr, width);
+                SetColour(cr, colour);
+                cairo_stroke(cr);
+            };
+            const double tailWidth = s.size * 0.15;
             if (pass == 0) {
                 ls.fill = ink;
                 ls.outline = s.size * 0.3;
@@ -93,7 +115,10 @@ void LauncherTitle(RecipeContext& c) {
                 ls.outline = s.size * 0.14;
                 ls.outlineColour = c.Colour("paper");
             }
+            if (tailed && pass == 0) tail(tailWidth + s.size * 0.3, ink);
+            if (tailed && pass == 1) tail(tailWidth + s.size * 0.14, c.Colour("paper"));
             DrawText(cr, c.fonts, letter, px + lw / 2, y + bounce, ls);
+            if (tailed && pass == 1) tail(tailWidth, ls.fill);
             if (pass == 1) {
                 // A gloss dot on each letter.
                 EllipsePath(cr, px + lw * 0.35, y + bounce - s.size * 0.2, s.size * 0.06,
@@ -125,11 +150,16 @@ void LauncherTitle(RecipeContext& c) {
 void LauncherPicture(RecipeContext& c) {
     cairo_t* cr = c.cr;
     const double u = std::min(c.w, c.h);
-    const double cx = c.w / 2, cy = c.h / 2;
     // A round stage with sky and a meadow, the toys of the collection standing on it.
-    const double rx = c.w * 0.47, ry = c.h * 0.47;
+    // The stage leaves room for its whole shadow inside the sprite: the blur reaches about 1.8
+    // blur widths past the shape, below it that plus the drop.
+    const double drop = u * 0.02, blur = u * 0.025, reach = blur * 1.8;
+    const double side = reach + u * 0.008, top = reach - drop + u * 0.008,
+                 bottom = reach + drop + u * 0.008;
+    const double rx = c.w / 2 - side, ry = (c.h - top - bottom) / 2;
+    const double cx = c.w / 2, cy = top + ry;
     auto stage = [&](cairo_t* k) { RoundedRectPath(k, cx - rx, cy - ry, rx * 2, ry * 2, u * 0.2); };
-    DropShadow(cr, stage, 0, u * 0.025, u * 0.03, c.Shadow(0.3));
+    DropShadow(cr, stage, 0, drop, blur, c.Shadow(0.3));
     stage(cr);
     SetColour(cr, c.Colour("paper"));
     cairo_fill(cr);
