@@ -10,6 +10,7 @@
 #include "app/level_selector.h"
 #include "app/save_manager.h"
 #include "app/setting.h"
+#include "app/shape_sprite.h"
 #include "app/switch_btn.h"
 #include "games/catalog.h"
 #include "i18n/register_i18n.h"
@@ -26,6 +27,7 @@ void RegisterGameTypes() {
     App::AppManager::Register();
     App::SwitchBtn::Register();
     App::Setting::Register();
+    App::ShapeSprite::Register();
     App::Confirm::Register();
     App::LevelItem::Register();
     App::LevelSelector::Register();

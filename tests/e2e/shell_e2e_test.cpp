@@ -59,6 +59,9 @@ TEST(ShellE2E, LandscapeBuildsUseTheirOwnLauncherAndReferenceResolution) {
         EXPECT_EQ(Component(*Find(d, "/Canvas"), "Canvas")["fields"]["referenceResolution"],
                   json::parse("[1334.0, 750.0]"));
         EXPECT_FALSE(Active(s.Json("f52.json"), "/Canvas/Launcher_H"));
+        EXPECT_EQ(Component(*Find(d, "/Canvas/Dashboard"), "Image")["sprite"],
+                  "UI/Common/Background_H")
+            << "never the portrait picture stretched";
     }
 }
 
