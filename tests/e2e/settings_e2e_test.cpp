@@ -1,0 +1,53 @@
+// The settings panel from the outside: the switches store and flush at once, the music stops and
+// starts again from the beginning, and the tap sound follows the sound switch.
+
+#include <gtest/gtest.h>
+
+#include "e2e/shell_run.h"
+
+namespace {
+
+using namespace shelltest;
+
+// The audio lines of the log, in order, without the volume and pitch.
+std::vector<std::string> AudioLines(const std::string& log) {
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        const size_t at = line.find("audio: ");
+        if (at == std::string::npos) continue;
+        std::string what = line.substr(at + 7);
+        what = what.substr(0, what.find(" volume="));
+        lines.push_back(what);
+    }
+    return lines;
+}
+
+TEST(SettingsE2E, SwitchesStoreAtOnceAndTheSoundsFollowThem) {
+    Shell s;
+    const std::string sw = "click /Canvas/Setting/Panel/";
+    const std::string script =
+        "wait 60\nclick /Canvas/RTBtnGroup/Setting\nwait 2\n" + sw + "Music/SwitchBtn\nwait 2\n" +
+        "dump-store " + s.File("off.json") + "\n" + sw + "Music/SwitchBtn\nwait 2\n" +
+        "dump-store " + s.File("on.json") + "\n" + sw + "Sound/SwitchBtn\nwait 2\n" + sw +
+        "Close\nwait 2\nclick /Canvas/RTBtnGroup/Setting\nwait 2\n" + sw + "Close\nwait 2\n" +
+        "dump-store " + s.File("silent.json") + "\nquit\n";
+    ASSERT_EQ(s.Play(script, "--entry '*' --lang en_US"), 0) << s.log;
+    EXPECT_EQ(s.Json("off.json")["QuovaApp_Music"], 0);
+    EXPECT_EQ(s.Json("on.json")["QuovaApp_Music"], 1);
+    EXPECT_EQ(s.Json("silent.json")["QuovaApp_Sound"], 0);
+    const std::vector<std::string> expected = {
+        "play Sounds/Music/Background",  // the music starts with the app
+        "play Sounds/UI/Tap",            // the gear
+        "stop Sounds/Music/Background",  // music off
+        "play Sounds/Music/Background",  // music on: from the beginning
+        // sound off: closing and opening again are silent
+        "stop Sounds/Music/Background",  // the normal quit
+    };
+    EXPECT_EQ(AudioLines(s.log), expected) << s.log;
+    // The next start reads them back.
+    ASSERT_EQ(s.Play("wait 2\ndump-store " + s.File("next.json") + "\n", "--entry '*'"), 0);
+    EXPECT_EQ(s.Json("next.json")["QuovaApp_Sound"], 0);
+}
+
+}  // namespace
