@@ -13,8 +13,6 @@ namespace engine {
 
 using physics2d::FromB2;
 using physics2d::kMaxValue;
-using physics2d::Named;
-using physics2d::Shown;
 using physics2d::ToB2;
 using physics2d::Usable;
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/error_text.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -68,11 +69,6 @@ void WithoutDensity(b2Body& body, const b2Fixture* except, F change) {
     for (auto& [f, density] : saved) f->SetDensity(density);
 }
 
-// "Body2D on '/Path'" for error lines, the path cut short and kept to one line.
-std::string Named(const char* type, const SceneObject& o);
-// A value for an error line: "1e+39", "(inf, 0)".
-std::string Shown(float v);
-std::string Shown(Vec2 v);
 
 }  // namespace physics2d
 }  // namespace engine

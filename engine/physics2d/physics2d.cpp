@@ -23,20 +23,6 @@ float AngleOf(const Quat& q) {
     return q.ToEuler().z;
 }
 
-std::string Named(const char* type, const SceneObject& o) {
-    return std::string(type) + " on " + Quoted(o.Path());
-}
-
-std::string Shown(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", double(v));
-    return buf;
-}
-
-std::string Shown(Vec2 v) {
-    return "(" + Shown(v.x) + ", " + Shown(v.y) + ")";
-}
-
 // Box2D's callbacks: contact and trigger events are only recorded here (the world is locked
 // while they run); the layer matrix filters pairs; implicit destruction unhooks components.
 class WorldCallbacks : public b2ContactListener, public b2ContactFilter, public b2DestructionListener {
@@ -224,8 +210,8 @@ void Physics2D::SyncBeforeStep(float dt, std::vector<b2Body*>& movers) {
                 c->mOwnBody->SetTransform(ToB2(p), angle * kDegToRad);
                 teleported.push_back(c->mOwnBody);
             } else {
-                Log::Error(physics2d::Named(c->Type() ? c->Type()->name.c_str() : "Collider2D", o) +
-                           ": not moved: the new position " + physics2d::Shown(p) +
+                Log::Error(Named(c->Type() ? c->Type()->name.c_str() : "Collider2D", o) +
+                           ": not moved: the new position " + Shown(p) +
                            " is out of the world's range");
             }
         }

@@ -8,7 +8,7 @@ namespace engine {
 
 void Body3D::MoveTo(Vec3 position) {
     if (!physics3d::Usable(position)) {
-        Log::Error(physics3d::Named("Body3D", Owner()) + ": move to " + physics3d::Shown(position) +
+        Log::Error(Named("Body3D", Owner()) + ": move to " + Shown(position) +
                    " ignored");
         return;
     }

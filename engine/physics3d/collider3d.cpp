@@ -17,28 +17,12 @@
 namespace engine {
 namespace physics3d {
 
-std::string Named(const char* type, const SceneObject& o) {
-    return std::string(type) + " on " + Quoted(o.Path());
-}
-
-std::string Shown(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", double(v));
-    return buf;
-}
-
-std::string Shown(Vec3 v) {
-    return "(" + Shown(v.x) + ", " + Shown(v.y) + ", " + Shown(v.z) + ")";
-}
-
 bool Usable(Vec3 v) {
     return Usable(v.x) && Usable(v.y) && Usable(v.z);
 }
 
 }  // namespace physics3d
 
-using physics3d::Named;
-using physics3d::Shown;
 using physics3d::Usable;
 
 Collider3D::Collider3D() = default;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/error_text.h"
 #include "engine/core/math.h"
 
 class btCollisionObject;
@@ -37,10 +38,6 @@ inline bool Usable(float v) {
     return std::isfinite(v) && std::fabs(v) <= kMaxValue;
 }
 bool Usable(Vec3 v);
-// "SphereCollider3D on '/Path'" for error lines, the path cut short and kept to one line.
-std::string Named(const char* type, const SceneObject& o);
-std::string Shown(float v);
-std::string Shown(Vec3 v);
 }  // namespace physics3d
 
 class Collider3D : public Behaviour {
