@@ -7,6 +7,7 @@
 //   quova_fuzz minimize --finding FILE.mut.json --assets DIR --out FILE.json [--runs N]
 //   quova_fuzz replay --corpus DIR --assets DIR          no input crashes, hangs or floods
 //   quova_fuzz one --kind KIND --file FILE --path RES --assets DIR --work DIR [--frames N]
+//                  [--taps 0|1]
 //
 // --data folders hold scenes/*.json and resources/**/*.json. Findings go to
 // OUT/findings/<class>/ (the input, its mutable form *.mut.json and the child's stderr), and the
@@ -119,6 +120,7 @@ RunnerConfig Config(const Args& a, const std::string& workRoot) {
     c.timeoutSeconds = double(a.Number("timeout", 20));
     c.memoryMb = size_t(a.Number("memory-mb", 2048));
     c.frames = int(a.Number("frames", 30));
+    c.taps = a.Number("taps", 1) != 0;
     return c;
 }
 
@@ -233,7 +235,10 @@ int Check(const Args& a) {
         return 2;
     if (data.empty()) return Usage("no data files under the --data folders");
     const fs::path work = MakeWorkRoot();
-    HarnessRunner runner(Config(a, work.string()));
+    // Without taps: a tap may open a game whose files are not shipped yet, which says so.
+    RunnerConfig config = Config(a, work.string());
+    config.taps = false;
+    HarnessRunner runner(config);
     std::vector<HarnessCase> cases;
     for (const DataFile& d : data) cases.push_back({d.kind, ReadText(d.file), d.resourcePath});
     const std::vector<Outcome> outcomes = runner.RunAll(cases);
@@ -318,6 +323,7 @@ int One(const Args& a) {
     in.assetRoot = a.One("assets");
     in.workDir = a.One("work");
     in.frames = int(a.Number("frames", 30));
+    in.taps = a.Number("taps", 1) != 0;
     if (in.file.empty() || in.assetRoot.empty() || in.workDir.empty() || in.frames < 0)
         return Usage("one needs --file, --assets and --work");
     return LoadHarness::Run(in);

@@ -49,7 +49,8 @@ bool HarnessRunner::RunStream(const Make& make, const Done& done) {
                     "--path",     c->resourcePath,
                     "--assets",   mConfig.assetRoot,
                     "--work",     dir.string(),
-                    "--frames",   std::to_string(mConfig.frames)};
+                    "--frames",   std::to_string(mConfig.frames),
+                    "--taps",     mConfig.taps ? "1" : "0"};
         job.outFile = (dir / "stdout.txt").string();
         job.errFile = (dir / "stderr.txt").string();
         job.tag = i;

@@ -27,6 +27,7 @@ struct RunnerConfig {
     double timeoutSeconds = 20;
     size_t memoryMb = 2048;
     int frames = 30;
+    bool taps = true;
 };
 
 class HarnessRunner {

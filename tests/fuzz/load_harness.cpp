@@ -143,6 +143,12 @@ int LoadHarness::Run(const HarnessInput& in) {
 
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
+    // The dashboard, not the game the build opens first: not every game's files are shipped.
+    std::string entryError;
+    if (!game::ApplyEntryOverride("", "*", entryError)) {
+        engine::Log::Error(entryError);
+        return finish(1);
+    }
     engine::EngineConfig config;
     config.assetRoot = in.assetRoot;
     config.overlayRoots = {in.workDir};
@@ -187,12 +193,11 @@ int LoadHarness::Run(const HarnessInput& in) {
         return finish(1);
     }
 
-    // Taps over the screen press whatever buttons the file put there.
     const float w = float(eng.ScreenWidth()), h = float(eng.ScreenHeight());
     for (int frame = 0; frame < in.frames && !eng.QuitRequested(); ++frame) {
         const engine::Vec2 at{w * float(frame / 6 % 5 + 1) / 6, h / 2};
-        if (frame % 6 == 2) eng.GetInput().PointerDown(at);
-        if (frame % 6 == 3) eng.GetInput().PointerUp(at);
+        if (in.taps && frame % 6 == 2) eng.GetInput().PointerDown(at);
+        if (in.taps && frame % 6 == 3) eng.GetInput().PointerUp(at);
         eng.RunFrame(1.0f / 60);
     }
     eng.Shutdown();

@@ -34,6 +34,8 @@ struct HarnessInput {
     std::string assetRoot;
     std::string workDir;
     int frames = 30;
+    // Taps across the middle of the screen press whatever buttons the file put there.
+    bool taps = true;
 };
 
 class LoadHarness {

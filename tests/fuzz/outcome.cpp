@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -15,16 +14,54 @@ struct Frame {
 };
 
 // "    #3 0x55d0 in engine::Foo::Bar(int) /src/engine/foo.cpp:12" -> function and location.
+// Read by hand: std::regex recurses per character and overflows the stack on long reports.
 std::vector<Frame> Frames(const std::string& report) {
-    static const std::regex kFrame(R"(^\s*#\d+ 0x[0-9a-f]+ in (.+?) (\S+)$)");
     std::vector<Frame> frames;
     std::istringstream in(report);
     std::string line;
     while (std::getline(in, line)) {
-        std::smatch m;
-        if (std::regex_match(line, m, kFrame)) frames.push_back({m[1], m[2]});
+        const size_t hash = line.find_first_not_of(' ');
+        if (hash == std::string::npos || line[hash] != '#') continue;
+        const size_t in_ = line.find(" in ", hash);
+        const size_t lastSpace = line.rfind(' ');
+        if (in_ == std::string::npos || lastSpace <= in_ + 4) continue;
+        frames.push_back({line.substr(in_ + 4, lastSpace - in_ - 4), line.substr(lastSpace + 1)});
     }
     return frames;
+}
+
+// The rest of the line after `marker`'s first occurrence; empty when none.
+std::string After(const std::string& text, const std::string& marker) {
+    const size_t at = text.find(marker);
+    if (at == std::string::npos) return {};
+    const size_t from = at + marker.size();
+    const size_t end = text.find('\n', from);
+    return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
+// The first word of `s` (letters and dashes).
+std::string Word(const std::string& s) {
+    size_t n = 0;
+    while (n < s.size() && (std::isalpha(static_cast<unsigned char>(s[n])) || s[n] == '-')) ++n;
+    return s.substr(0, n);
+}
+
+// Numbers in a message become N, so that findings of one cause but other values meet.
+std::string WithoutNumbers(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        const bool start = std::isdigit(static_cast<unsigned char>(s[i])) &&
+                           (i == 0 || !std::isalnum(static_cast<unsigned char>(s[i - 1])));
+        if (!start) {
+            out += s[i++];
+            continue;
+        }
+        while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '.' ||
+                                s[i] == '+' || s[i] == '-'))
+            ++i;
+        out += 'N';
+    }
+    return out;
 }
 
 // "engine::Foo<Bar>::Baz(int) const" -> "engine::Foo::Baz".
@@ -101,11 +138,6 @@ std::string StackClass(const std::string& report, const std::string& sourceDir, 
     return top + " < " + own;
 }
 
-std::string Find(const std::string& text, const std::regex& re, int group = 1) {
-    std::smatch m;
-    return std::regex_search(text, m, re) ? std::string(m[group]) : std::string();
-}
-
 }  // namespace
 
 const char* OutcomeReader::KindName(OutcomeKind kind) {
@@ -140,19 +172,21 @@ std::string OutcomeReader::Slug(const std::string& cls) {
 Outcome OutcomeReader::Read(const ChildResult& r, const std::string& out, const std::string& err,
                             const std::string& sourceDir) {
     Outcome o;
-    o.errorLines = std::atoi(Find(out, std::regex(R"(errors (\d+)\s*$)")).c_str());
+    if (const size_t at = out.rfind("errors "); at != std::string::npos)
+        o.errorLines = std::atoi(out.c_str() + at + 7);
     if (o.errorLines == 0) {
         for (size_t at = err.find("error: "); at != std::string::npos;
              at = err.find("error: ", at + 1))
             if (at == 0 || err[at - 1] == '\n') ++o.errorLines;
     }
-    static const std::regex kAsan(
-        R"(ERROR: (AddressSanitizer|LeakSanitizer): ([a-zA-Z-]+( rss limit exhausted)?))");
-    static const std::regex kAsanSummary(R"(SUMMARY: AddressSanitizer: ([a-zA-Z-]+))");
-    static const std::regex kUbsan(R"((\S+): runtime error: ([^\n]*))");
-    const std::string asanTool = Find(err, kAsan, 1);
-    std::string asanKind = Find(err, kAsanSummary);
-    if (asanKind.empty()) asanKind = Find(err, kAsan, 2);
+    std::string asanTool = "AddressSanitizer";
+    std::string asanLine = After(err, "ERROR: AddressSanitizer: ");
+    if (asanLine.empty()) {
+        asanTool = "LeakSanitizer";
+        asanLine = After(err, "ERROR: LeakSanitizer: ");
+    }
+    std::string asanKind = Word(After(err, "SUMMARY: AddressSanitizer: "));
+    if (asanKind.empty()) asanKind = Word(asanLine);
     const bool oomText = err.find("rss limit exhausted") != std::string::npos ||
                          err.find("out-of-memory") != std::string::npos ||
                          err.find("allocation-size-too-big") != std::string::npos ||
@@ -171,18 +205,23 @@ Outcome OutcomeReader::Read(const ChildResult& r, const std::string& out, const 
         o.summary = asanKind.empty() ? "memory over the limit" : asanKind;
         return o;
     }
-    const std::string ubsanWhere = Find(err, kUbsan, 1);
-    if (!ubsanWhere.empty()) {
-        std::string message = Find(err, kUbsan, 2);
+    if (const size_t at = err.find(": runtime error: "); at != std::string::npos) {
+        const size_t lineStart = err.rfind('\n', at);
+        const std::string where =
+            err.substr(lineStart == std::string::npos ? 0 : lineStart + 1,
+                       at - (lineStart == std::string::npos ? 0 : lineStart + 1));
+        const std::string message = After(err.substr(at), ": runtime error: ");
         // Values differ between findings of one cause; the message's shape and place do not.
-        message = std::regex_replace(message, std::regex(R"(value \S+)"), "value X");
-        message = std::regex_replace(message, std::regex(R"(-?\b[0-9][0-9a-fx.e+]*)"), "N");
+        std::string shape = message;
+        if (const size_t space = shape.find(' ', 6);
+            shape.rfind("value ", 0) == 0 && space != std::string::npos)
+            shape = "value X" + shape.substr(space);
         o.kind = OutcomeKind::Crash;
-        o.cls = "ubsan " + RelativeLocation(ubsanWhere, sourceDir) + " " + message;
-        o.summary = "runtime error: " + Find(err, kUbsan, 2);
+        o.cls = "ubsan " + RelativeLocation(where, sourceDir) + " " + WithoutNumbers(shape);
+        o.summary = "runtime error: " + message;
         return o;
     }
-    if (!asanTool.empty()) {
+    if (!asanLine.empty()) {
         o.kind = OutcomeKind::Crash;
         o.cls = asanKind + " in " + StackClass(err, sourceDir, false);
         o.summary = asanTool + ": " + asanKind;
