@@ -133,7 +133,7 @@ std::string StackClass(const std::string& report, const std::string& sourceDir, 
             break;
         }
     }
-    if (projectOnly) return own.empty() ? top : own;
+    if (projectOnly) return !own.empty() ? own : !top.empty() ? top : "unknown";
     if (own.empty() || own == top) return top.empty() ? "unknown" : top;
     return top + " < " + own;
 }
