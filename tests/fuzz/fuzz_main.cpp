@@ -272,12 +272,12 @@ int Minimize(const Args& a) {
     std::error_code ec;
     fs::remove_all(work, ec);
     if (!reproduced) {
-        std::fprintf(stderr, "quova_fuzz: %s does not fail as '%s' any more\n", finding.c_str(),
-                     saved["class"].get<std::string>().c_str());
+        std::fprintf(stderr, "quova_fuzz: %s does not fail any more\n", finding.c_str());
         return 1;
     }
     std::ofstream(target, std::ios::binary) << doc.Render();
-    std::printf("%s: %zu bytes after %d runs\n", target.c_str(), doc.Render().size(), m.Runs());
+    std::printf("%s: %zu bytes after %d runs: %s\n", target.c_str(), doc.Render().size(), m.Runs(),
+                m.Class().c_str());
     return 0;
 }
 

@@ -23,7 +23,7 @@ const char* const kAsanStackOverflow =
     "SUMMARY: AddressSanitizer: stack-overflow /usr/include/nlohmann/parser.hpp:100 in parse\n";
 
 const char* const kUbsan =
-    "/src/engine/ui/text.cpp:42:17: runtime error: value 1e+39 is outside the range of "
+    "/src/engine/ui/text.cpp:42:17: runtime error: 1e+39 is outside the range of "
     "representable values of type 'int'\n"
     "    #0 0x55d0 in engine::Text::Layout() /src/engine/ui/text.cpp:42\n";
 
@@ -48,11 +48,12 @@ TEST(FuzzOutcome, ReadsEachWayAChildCanEnd) {
         {"stack overflow", exit86, "", kAsanStackOverflow, OutcomeKind::Crash,
          "stack-overflow in nlohmann::detail::parser::parse < engine::LoadSceneFile"},
         {"undefined behaviour", exit86, "", kUbsan, OutcomeKind::Crash,
-         "ubsan engine/ui/text.cpp:42 value X is outside the range of representable values of "
+         "ubsan engine/ui/text.cpp:42 X is outside the range of representable values of "
          "type 'int'"},
         {"allocation too big", exit86, "",
          "==1==ERROR: AddressSanitizer: requested allocation size 0x1160 exceeds maximum\n"
          "    #0 0x1 in malloc /x/asan_malloc_linux.cpp:69\n"
+         "    #1 0x7efd  (/lib/x86_64-linux-gnu/libSDL2-2.0.so.0+0xa0822)\n"
          "    #1 0x2 in engine::Mesh::Build() /src/engine/render/mesh.cpp:9\n"
          "SUMMARY: AddressSanitizer: allocation-size-too-big /x/asan_malloc_linux.cpp:69\n",
          OutcomeKind::OutOfMemory, "out-of-memory in engine::Mesh::Build"},
@@ -71,7 +72,7 @@ TEST(FuzzOutcome, UndefinedBehaviourOfOneCauseIsOneClass) {
     ChildResult r;
     r.exitCode = 86;
     std::string other = kUbsan;
-    other.replace(other.find("1e+39"), 5, "inf");
+    other.replace(other.find("1e+39"), 5, "-inf");
     EXPECT_EQ(OutcomeReader::Read(r, "", kUbsan, "/src").cls,
               OutcomeReader::Read(r, "", other, "/src").cls);
 }

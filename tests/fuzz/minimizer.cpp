@@ -106,7 +106,11 @@ bool Minimizer::ShrinkNode(MutatedDoc& doc, const std::string& pointer) {
 }
 
 bool Minimizer::Run(MutatedDoc& doc) {
-    if (FirstFailing({doc}) != 0) return false;
+    // The class as this build reads it: a finding from an older build may be named otherwise.
+    mRuns += 1;
+    const Outcome first = mRunner.RunAll({{mKind, doc.Render(), mPath}}).front();
+    if (first.cls.empty()) return false;
+    mClass = first.cls;
     std::vector<std::string> order = Containers(doc.doc);
     for (size_t i = 0; i < order.size() && mRuns < mMaxRuns; ++i) {
         if (!doc.doc.contains(json::json_pointer(order[i]))) continue;

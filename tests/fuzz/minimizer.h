@@ -20,8 +20,10 @@ public:
           mClass(std::move(cls)),
           mMaxRuns(maxRuns) {}
 
-    // False when `doc` does not fail as the class says to begin with.
+    // False when `doc` does not crash, hang or run out of memory to begin with. The class kept
+    // is the one this first run shows.
     bool Run(MutatedDoc& doc);
+    const std::string& Class() const { return mClass; }
     int Runs() const { return mRuns; }
 
 private:

@@ -24,8 +24,14 @@ std::vector<Frame> Frames(const std::string& report) {
         if (hash == std::string::npos || line[hash] != '#') continue;
         const size_t in_ = line.find(" in ", hash);
         const size_t lastSpace = line.rfind(' ');
-        if (in_ == std::string::npos || lastSpace <= in_ + 4) continue;
-        frames.push_back({line.substr(in_ + 4, lastSpace - in_ - 4), line.substr(lastSpace + 1)});
+        if (in_ != std::string::npos && lastSpace > in_ + 4) {
+            frames.push_back(
+                {line.substr(in_ + 4, lastSpace - in_ - 4), line.substr(lastSpace + 1)});
+        } else if (const size_t open = line.find(" ("); open != std::string::npos) {
+            // A library without symbols: "#1 0x7efd  (/lib/libSDL2-2.0.so.0+0xa0822)".
+            const std::string module = line.substr(open + 2, line.find('+', open) - open - 2);
+            frames.push_back({module.substr(module.rfind('/') + 1), module});
+        }
     }
     return frames;
 }
@@ -213,9 +219,8 @@ Outcome OutcomeReader::Read(const ChildResult& r, const std::string& out, const 
         const std::string message = After(err.substr(at), ": runtime error: ");
         // Values differ between findings of one cause; the message's shape and place do not.
         std::string shape = message;
-        if (const size_t space = shape.find(' ', 6);
-            shape.rfind("value ", 0) == 0 && space != std::string::npos)
-            shape = "value X" + shape.substr(space);
+        if (const size_t range = shape.find(" is outside the range"); range != std::string::npos)
+            shape = "X" + shape.substr(range);
         o.kind = OutcomeKind::Crash;
         o.cls = "ubsan " + RelativeLocation(where, sourceDir) + " " + WithoutNumbers(shape);
         o.summary = "runtime error: " + message;
