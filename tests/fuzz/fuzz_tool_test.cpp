@@ -53,7 +53,7 @@ TEST(FuzzOutcome, ReadsEachWayAChildCanEnd) {
         {"allocation too big", exit86, "",
          "==1==ERROR: AddressSanitizer: requested allocation size 0x1160 exceeds maximum\n"
          "    #0 0x1 in malloc /x/asan_malloc_linux.cpp:69\n"
-         "    #1 0x7efd  (/lib/x86_64-linux-gnu/libSDL2-2.0.so.0+0xa0822)\n"
+         "    #1 0x7efd  (/lib/x86_64-linux-gnu/libstdc++.so.6+0xa0822)\n"
          "    #1 0x2 in engine::Mesh::Build() /src/engine/render/mesh.cpp:9\n"
          "SUMMARY: AddressSanitizer: allocation-size-too-big /x/asan_malloc_linux.cpp:69\n",
          OutcomeKind::OutOfMemory, "out-of-memory in engine::Mesh::Build"},

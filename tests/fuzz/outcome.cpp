@@ -29,7 +29,7 @@ std::vector<Frame> Frames(const std::string& report) {
                 {line.substr(in_ + 4, lastSpace - in_ - 4), line.substr(lastSpace + 1)});
         } else if (const size_t open = line.find(" ("); open != std::string::npos) {
             // A library without symbols: "#1 0x7efd  (/lib/libSDL2-2.0.so.0+0xa0822)".
-            const std::string module = line.substr(open + 2, line.find('+', open) - open - 2);
+            const std::string module = line.substr(open + 2, line.rfind('+') - open - 2);
             frames.push_back({module.substr(module.rfind('/') + 1), module});
         }
     }
