@@ -4,6 +4,7 @@
 
 #include <SDL_render.h>
 
+#include <functional>
 #include <memory>
 
 #include "engine/core/math.h"
@@ -44,9 +45,19 @@ public:
 private:
     // The four corners in world space: bottom left, bottom right, top right, top left.
     void Corners(Vec3 out[4]) const;
-    // Draws the part of the sprite with screen corners `s` that lies inside `band`.
+    // Copies `src` of the texture onto the screen quad `s` (turned, scaled, flipped as needed).
+    void CopyQuad(SDL_Renderer* renderer, SDL_Texture* tex, const Vec3 s[4],
+                  const SDL_Rect& src) const;
+    // Draws the part of the sprite with screen corners `s` that lies inside `band`: the visible
+    // whole texels, cut from the picture and copied, so SDL never works on more than about the
+    // screen's size.
     void DrawClipped(SDL_Renderer* renderer, SDL_Texture* tex, const Vec3 s[4],
                      const SDL_FRect& band) const;
+    // Texels c0..c1 (from the left) by r0..r1 (from the bottom) as filled quads, for close-ups in
+    // which one texel covers more than the guard band.
+    void DrawTexels(SDL_Renderer* renderer, const SDL_FRect& band,
+                    const std::function<Vec3(double, double)>& at, int c0, int c1, int r0,
+                    int r1) const;
 };
 
 }  // namespace engine

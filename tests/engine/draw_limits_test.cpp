@@ -443,5 +443,78 @@ TEST(DrawLimits, HugeAndFarOffMeshesAndParticlesDrawOnlyWhatShows) {
     });
 }
 
+// A 4 x 4 picture of sixteen different colours: texel (column, row from the top).
+Color Texel(int column, int row) {
+    return {0.1f + 0.25f * float(column), 0.1f + 0.25f * float(row),
+            float((column + row) % 2), 1};
+}
+
+std::shared_ptr<engine::Sprite> Checker() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column) {
+            const Color c = Texel(column, row);
+            auto* p = static_cast<Uint8*>(s->pixels) + row * s->pitch + column * 4;
+            p[0] = engine::ColorByte(c.r), p[1] = engine::ColorByte(c.g);
+            p[2] = engine::ColorByte(c.b), p[3] = 255;
+        }
+    return engine::Sprite::FromImage(std::make_shared<engine::ImageData>(s));
+}
+
+// A sprite far larger than the screen shows exactly the part of the picture a whole one would:
+// cut and copied when its texels are small on the screen, texel by texel when they are huge.
+TEST(DrawLimits, ASpriteLargerThanTheScreenShowsTheRightPartOfThePicture) {
+    const struct {
+        const char* name;
+        Vec3 position;
+        engine::Vec2 scale;
+        float angle;
+        bool flipX, flipY;
+    } cases[] = {
+        {"cut copy, turned", {0.3f, -0.2f, 0}, {100, 100}, 30, false, false},
+        {"cut copy, flipped and mirrored", {-0.5f, 0.4f, 0}, {-120, 90}, 200, true, false},
+        {"cut copy, flipped upside down", {0.1f, 0.1f, 0}, {110, 110}, -75, false, true},
+        {"cut copy, flipped, off centre", {4, 0.5f, 0}, {150, 150}, 5, true, false},
+        {"cut copy, upside down, off centre", {0, 6, 0}, {150, 150}, -5, false, true},
+        {"texel by texel, turned", {0.2f, 0.6f, 0}, {400, 400}, 20, false, false},
+        {"texel by texel, mirrored", {-0.4f, -0.3f, 0}, {400, -500}, 110, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunBounded([&]() -> std::string {
+            WorldScene w;
+            engine::SpriteRenderer* r =
+                w.AddSprite("Big", c.position, {c.scale.x, c.scale.y, 1}, c.angle);
+            r->sprite = Checker();
+            r->flipX = c.flipX;
+            r->flipY = c.flipY;
+            if (std::string what = DrawFrames(w.engine); !what.empty()) return what;
+            const float rad = c.angle * 3.14159265f / 180.0f;
+            int checked = 0;
+            for (int y = 5; y < 400; y += 13)
+                for (int x = 5; x < 200; x += 11) {
+                    // Screen to world (40 pixels a unit, centred), then to the sprite's own
+                    // fractions: 0.04 units of picture at scale 1, pivot in the middle.
+                    const float wx = (float(x) + 0.5f - 100) / 40 - c.position.x;
+                    const float wy = (200 - float(y) - 0.5f) / 40 - c.position.y;
+                    const float lx = (std::cos(rad) * wx + std::sin(rad) * wy) / c.scale.x;
+                    const float ly = (-std::sin(rad) * wx + std::cos(rad) * wy) / c.scale.y;
+                    float a = lx / 0.04f + 0.5f, b = ly / 0.04f + 0.5f;
+                    if (a <= 0 || a >= 1 || b <= 0 || b >= 1) continue;
+                    const float fa = a * 4 - std::floor(a * 4), fb = b * 4 - std::floor(b * 4);
+                    if (fa < 0.15f || fa > 0.85f || fb < 0.15f || fb > 0.85f) continue;
+                    int column = int(a * 4), rowFromBottom = int(b * 4);
+                    if (c.flipX) column = 3 - column;
+                    if (c.flipY) rowFromBottom = 3 - rowFromBottom;
+                    const std::string what =
+                        ExpectPixel(w.engine, x, y, Texel(column, 3 - rowFromBottom), "texel");
+                    if (!what.empty()) return what;
+                    ++checked;
+                }
+            return checked > 20 ? "" : "too few pixels checked: " + std::to_string(checked);
+        });
+    }
+}
+
 }  // namespace
 }  // namespace enginetest

@@ -44,7 +44,8 @@ json Canvas(json children) {
         {"children", std::move(children)}};
 }
 
-// An animator whose clip targets the names the shipped clips use, on UI and world objects.
+// An animator whose clip targets the names the shipped clips use, on UI and world objects; the
+// animated objects themselves carry a graphic, for clips that tint their own object.
 json ClipScene(const std::string& clip) {
     const json animator = {{"type", "Animator"},
                            {"clips", {{"Fuzz", {{"$animation", clip}}}}},
@@ -59,7 +60,7 @@ json ClipScene(const std::string& clip) {
         world["children"].push_back(
             {{"name", name}, {"components", {{{"type", "SpriteRenderer"}}}}});
     return {{"objects",
-             {Camera(), Canvas({UiObject("Switch", {animator}, targets)}), std::move(world)}}};
+             {Camera(), Canvas({UiObject("Switch", {animator, {{"type", "Image"}}}, targets)}), std::move(world)}}};
 }
 
 json SpriteScene(const std::string& sprite) {
@@ -170,7 +171,7 @@ int LoadHarness::Run(const HarnessInput& in) {
             break;
         case InputKind::Template: {
             if (!CopyInto(in, ".json") ||
-                !WriteText(sceneFile, json{{"objects", {Camera(), Canvas({})}}}.dump()) ||
+                !WriteText(sceneFile, json{{"objects", {Camera(), Canvas(json::array())}}}.dump()) ||
                 !engine::LoadSceneFile(eng, sceneFile.string()))
                 break;
             auto tmpl = eng.GetResources().Load<engine::Template>(in.resourcePath);
