@@ -51,3 +51,40 @@ TEST(SettingsE2E, SwitchesStoreAtOnceAndTheSoundsFollowThem) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace shelltest;
+
+// The message box's height and its text's preferred height, shown by a stand-in game.
+std::pair<float, float> MessageBox(Shell& s, const std::string& text, const char* name) {
+    const fs::path folder = s.dir / name / "resources/Games/Mini/Lotus/Prefab";
+    fs::create_directories(folder);
+    std::ofstream(folder / "Game.json")
+        << json{{"name", "Game"},
+                {"components",
+                 {{{"type", "Fixture.MessageOnFirstFrame"}, {"mTitle", "T"}, {"mText", text}}}}}
+               .dump();
+    EXPECT_EQ(s.Play("wait 60\ndump-scene " + s.File(std::string(name) + ".json") + "\n",
+                       "--entry Mini/Lotus --resources " + (s.dir / name).string()),
+              0)
+        << s.log;
+    const json d = s.Json(std::string(name) + ".json");
+    EXPECT_TRUE(Active(d, "/Canvas/Confirm"));
+    const float box = Component(*Find(d, "/Canvas/Confirm/Panel"), "RectTransform")["size"][1];
+    const float text = Component(*Find(d, "/Canvas/Confirm/Panel/Desc"), "Text")["preferredHeight"];
+    return {box, text};
+}
+
+TEST(MessageBoxE2E, TheBoxGrowsExactlyByItsTextsHeight) {
+    Shell s;
+    std::string ten = "1";
+    for (int i = 2; i <= 10; ++i) ten += "\n" + std::to_string(i);
+    const auto [box2, text2] = MessageBox(s, "one\ntwo", "two");
+    const auto [box10, text10] = MessageBox(s, ten, "ten");
+    EXPECT_GT(text10, text2);
+    EXPECT_FLOAT_EQ(box10 - box2, text10 - text2);
+    EXPECT_FLOAT_EQ(box2, text2 + 222);
+}
+
+}  // namespace
