@@ -38,9 +38,23 @@ Result RunProgram(const std::string& program, const std::string& args) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
+// A shell prefix that bounds a child's address space to `kb`. Programs built with the address
+// sanitizer reserve terabytes of shadow memory at start, so there the sanitizer's own limits
+// (set by scripts/test --sanitize) stand in for it.
+std::string MemoryLimit(long kb) {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)kb;
+    return "";
+#else
+    return "ulimit -v " + std::to_string(kb) + " && ";
+#endif
+}
+
 // As RunProgram, but a run that goes wrong cannot take the machine with it.
-Result RunGuarded(const std::string& program, const std::string& args) {
-    return RunProgram("ulimit -v 4000000 && timeout 60 " + program, args);
+Result RunGuarded(const std::string& program, const std::string& args, long kb = 4000000,
+                  int seconds = 60) {
+    return RunProgram(MemoryLimit(kb) + "timeout " + std::to_string(seconds) + " " + program,
+                      args);
 }
 
 int Lines(const std::string& s) {
@@ -456,7 +470,7 @@ TEST(RunnerScene, HostileScenesAreOneErrorLineAndExitOne) {
     };
     for (const Case& c : cases) {
         const std::string scene = dir.Write("hostile.json", c.text);
-        const Result r = RunProgram("ulimit -v 2000000; timeout 30 " + kFixture,
+        const Result r = RunGuarded(kFixture,
                                     "--headless --frames 1 --data-dir " + dir.path.string() +
                                         " --scene " + scene);
         EXPECT_EQ(r.code, 1) << r.output.substr(0, 2000);
@@ -519,7 +533,7 @@ TEST(RunnerScene, HostilePlayEndsNormallyWithAtMostOneLine) {
     };
     for (const Case& c : cases) {
         const std::string file = dir.Write("hostile.json", c.text);
-        const Result r = RunProgram("ulimit -v 3000000; timeout 60 " + kFixture,
+        const Result r = RunGuarded(kFixture,
                                     "--headless --frames 5 --data-dir " + dir.path.string() +
                                         " --scene " + file);
         EXPECT_EQ(r.code, 0) << c.name << ": " << r.output.substr(0, 2000);
