@@ -23,13 +23,7 @@ void Scene::Clear() {
         while (i > 0 && mRoots[i - 1]->mDestroying) --i;
         if (i == 0) break;
         SceneObject* object = mRoots[i - 1].get();
-        object->mDestroying = true;
-        if (object->mLive) {
-            DisableForDestroy(*object);
-            DestroyTree(*object);
-        } else {
-            object->ReleaseHandle();
-        }
+        TakeDown(*object);
         if (!mRoots.empty() && mRoots.back().get() == object) {
             mGraveyard.push_back(std::move(mRoots.back()));
             mRoots.pop_back();
@@ -246,15 +240,19 @@ void Scene::DestroyTree(SceneObject& o) {
     o.ReleaseHandle();
 }
 
+void Scene::TakeDown(SceneObject& object) {
+    object.mDestroying = true;
+    if (object.mLive) {
+        DisableForDestroy(object);
+        DestroyTree(object);
+    } else {
+        object.ReleaseHandle();
+    }
+}
+
 void Scene::DestroyNow(SceneObject* object) {
     if (!object || !object->IsAlive() || object->mDestroying) return;
-    object->mDestroying = true;
-    if (object->mLive) {
-        DisableForDestroy(*object);
-        DestroyTree(*object);
-    } else {
-        object->ReleaseHandle();
-    }
+    TakeDown(*object);
     mGraveyard.push_back(Detach(*object));
 }
 

@@ -78,6 +78,9 @@ private:
     void OnComponentAdded(Component& c);
     void DisableForDestroy(SceneObject& o);
     void DestroyTree(SceneObject& o);
+    // Runs the destroy callbacks of `o` and its tree (or only ends its handle when it never went
+    // live); the caller then moves it to the graveyard.
+    void TakeDown(SceneObject& o);
     void DestroyComponent(Component& c);
     void InsertSorted(std::vector<Behaviour*>& list, Behaviour* b);
     std::unique_ptr<SceneObject> Detach(SceneObject& o);
