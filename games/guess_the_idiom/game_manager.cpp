@@ -150,7 +150,8 @@ App::LevelOutcome GameManager::BonusStar() {
 }
 
 void GameManager::TestNextLevel() {
-    levelNum = std::min(levelNum + 1, GetLevelCount());
+    // Compared first so that a forced INT_MAX cannot overflow.
+    levelNum = levelNum >= GetLevelCount() ? GetLevelCount() : levelNum + 1;
 }
 
 void GameManager::NextLevel() {
