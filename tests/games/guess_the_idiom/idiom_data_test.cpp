@@ -97,6 +97,14 @@ bool IsIdeograph(char32_t c) {
     return c >= 0x4E00 && c <= 0x9FFF;
 }
 
+// Whether every element of `part` occurs in `whole`, in order, gaps allowed.
+bool InOrder(const std::vector<char32_t>& part, const std::vector<char32_t>& whole) {
+    size_t found = 0;
+    for (char32_t c : whole)
+        if (found < part.size() && c == part[found]) ++found;
+    return found == part.size();
+}
+
 std::vector<std::string> Split(std::string_view text) {
     std::vector<std::string> parts;
     size_t start = 0;
@@ -146,6 +154,8 @@ TEST(IdiomDataTest, EveryRowHasItsFixedColumnsAndTheFormOfTheOthers) {
         EXPECT_FALSE(hint.empty()) << level;
         EXPECT_FALSE(CodePoints(hint).empty()) << level << ": not UTF-8";
         EXPECT_EQ(hint.find(answer), std::string_view::npos) << level << " gives the answer away";
+        // Not even spread out: the answer's characters do not occur in order in the hint.
+        EXPECT_FALSE(InOrder(CodePoints(answer), CodePoints(hint))) << level << ": " << hint;
     }
     EXPECT_EQ(labels, (std::map<std::string_view, int>{{"简单", 95}, {"一般", 20}, {"困难", 19}}));
 }
