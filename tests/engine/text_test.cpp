@@ -797,6 +797,57 @@ TEST(TextFonts, PicksTheSimplifiedChineseFaceByName) {
     EXPECT_EQ(TTF_FontHeight(text.Fonts().Get(56, false)), TTF_FontHeight(regular) * 2);
 }
 
+// The face is picked from the collection's own name tables; the font renderer must agree on the
+// names of the face picked, for every family and style the collection holds.
+TEST(TextFonts, FacesPickedFromTheNameTablesAreTheOnesTheRendererNames) {
+    struct Case {
+        const char* family;
+        bool bold;
+        const char* style;
+    };
+    const Case cases[] = {
+        {"Noto Sans CJK SC", false, "Regular"}, {"Noto Sans CJK JP", false, "Regular"},
+        {"Noto Sans CJK KR", true, "Bold"},     {"Noto Sans CJK HK", false, "Regular"},
+        {"Noto Sans Mono CJK TC", true, "Bold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        LogCapture log;
+        FontLibrary fonts(FontLibraryConfig{.family = c.family});
+        if (!fonts.Prepare())
+            GTEST_SKIP() << "Noto Sans CJK not found at " << fonts.Config().regularPath;
+        EXPECT_EQ(fonts.OpenFontCount(), 0u) << "preparing picks faces without opening sizes";
+        EXPECT_GE(fonts.RegularFaceIndex(), 0);
+        TTF_Font* font = fonts.Get(20, c.bold);
+        ASSERT_NE(font, nullptr);
+        EXPECT_STREQ(TTF_FontFaceFamilyName(font), c.family);
+        EXPECT_STREQ(TTF_FontFaceStyleName(font), c.style);
+        EXPECT_EQ(log.Text(), "") << "the family was found";
+    }
+}
+
+TEST(TextFonts, ACutCollectionIsOneErrorNotACrash) {
+    const std::string whole = FontLibraryConfig::DefaultRegularPath();
+    std::FILE* in = std::fopen(whole.c_str(), "rb");
+    if (!in) GTEST_SKIP() << "Noto Sans CJK not found at " << whole;
+    // Its header and the first faces' table directories, but none of the tables they point at.
+    std::vector<char> head(4096);
+    head.resize(std::fread(head.data(), 1, head.size(), in));
+    std::fclose(in);
+    const std::string cut = testing::TempDir() + "cut_collection.ttc";
+    if (std::FILE* out = std::fopen(cut.c_str(), "wb")) {
+        std::fwrite(head.data(), 1, head.size(), out);
+        std::fclose(out);
+    }
+    LogCapture log;
+    TextEngine text(FontLibraryConfig{.regularPath = cut, .boldPath = ""});
+    EXPECT_FALSE(text.Prepare());
+    EXPECT_EQ(text.Measure("文字", TextStyle{}), (Vec2{0, 0}));
+    EXPECT_EQ(log.ErrorCount(), 1) << log.Text();
+    EXPECT_TRUE(log.Contains(cut)) << log.Text();
+    std::remove(cut.c_str());
+}
+
 // Text whose size keeps changing must not keep every size's font open.
 TEST(TextFonts, FontsOfSizesNoLongerUsedAreClosed) {
     TextEngine text;
