@@ -240,6 +240,7 @@ bool FontLibrary::LoadFace(FaceFile& face, const std::string& path, const char* 
                   "'; using its first face");
     }
     face.file = std::move(file);
+    face.path = path;
     return true;
 }
 
@@ -254,6 +255,7 @@ FontLibrary::FaceFile* FontLibrary::FaceFor(bool bold) {
                 Log::Info("text: cannot read bold font '" + mConfig.boldPath +
                           "'; bold text uses the regular face emboldened");
             mBold.file = mRegular.file;
+            mBold.path = mRegular.path;
             mBold.faceIndex = mRegular.faceIndex;
             mBold.emboldened = true;
         }
@@ -281,11 +283,14 @@ TTF_Font* FontLibrary::Get(int pixelSize, bool bold) {
 
     FaceFile* face = FaceFor(bold);
     if (!face) return nullptr;  // already reported once when the file was read
-    TTF_Font* font = OpenFace(*face->file, pixelSize, face->faceIndex);
-    if (!font) {
-        Log::Error("text: cannot open the font at " + std::to_string(pixelSize) +
-                   " px: " + TTF_GetError());
-    } else if (face->emboldened) {
+    // The emboldened stand-in is the regular file: broken together.
+    bool& broken = face->emboldened ? mRegular.broken : face->broken;
+    TTF_Font* font = broken ? nullptr : OpenFace(*face->file, pixelSize, face->faceIndex);
+    if (!font && !broken) {
+        broken = true;
+        Log::Error("text: cannot open '" + face->path + "' at " + std::to_string(pixelSize) +
+                   " px (" + TTF_GetError() + "); its text draws nothing");
+    } else if (font && face->emboldened) {
         TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     }
     // A failure is remembered too, so a broken size is reported once, not every frame.

@@ -51,7 +51,8 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // The font at `pixelSize` pixels, opened on first use (about 3 ms for the CJK collection);
+    // The font at `pixelSize` pixels, opened on first use (1 to 2 ms and about 2.5 MB for a CJK
+    // face: the font renderer parses the face's glyph index and shaping tables for each size);
     // owned by the library and valid until the end of the frame after which it was last used
     // (see EndFrame). nullptr when the regular font is unavailable. Bold falls back to an
     // emboldened regular face when the bold file is missing.
@@ -81,6 +82,10 @@ private:
         long faceIndex = -1;
         bool tried = false;
         bool emboldened = false;  // the regular face standing in for a missing bold file
+        // Its names read but a size would not open (damaged glyph data): said once, then no
+        // size of it is tried again.
+        bool broken = false;
+        std::string path;
     };
 
     bool LoadFace(FaceFile& face, const std::string& path, const char* styleName, bool logMissing);

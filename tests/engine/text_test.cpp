@@ -848,6 +848,37 @@ TEST(TextFonts, ACutCollectionIsOneErrorNotACrash) {
     std::remove(cut.c_str());
 }
 
+TEST(TextFonts, DamagedGlyphDataBehindGoodNamesIsOneErrorForAllSizes) {
+    const std::string whole = FontLibraryConfig::DefaultRegularPath();
+    std::FILE* in = std::fopen(whole.c_str(), "rb");
+    if (!in) GTEST_SKIP() << "Noto Sans CJK not found at " << whole;
+    std::vector<char> bytes(64u << 20);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+    std::fclose(in);
+    // The faces' name tables (near the end) stay; their shared glyph tables (from the first
+    // kilobytes on, past the table directories) become noise.
+    for (size_t i = 4096; i < bytes.size() / 2; ++i) bytes[i] = char((i * 7919) >> 5);
+    const std::string damaged = testing::TempDir() + "damaged_collection.ttc";
+    if (std::FILE* out = std::fopen(damaged.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    }
+    LogCapture log;
+    TextEngine text(FontLibraryConfig{.regularPath = damaged, .boldPath = ""});
+    EXPECT_TRUE(text.Prepare()) << "the names read well";
+    for (int frame = 0; frame < 2; ++frame) {
+        for (float size : {20.f, 28.f, 40.f}) {
+            EXPECT_EQ(text.Render("粗", TextStyle{.fontSize = size, .bold = true}, {}).surface,
+                      nullptr);
+            EXPECT_EQ(text.Measure("文字 <b>粗</b>", TextStyle{.fontSize = size}), (Vec2{0, 0}));
+        }
+        text.EndFrame();
+    }
+    EXPECT_EQ(log.ErrorCount(), 1) << log.Text();
+    EXPECT_TRUE(log.Contains("cannot open '" + damaged + "'")) << log.Text();
+    std::remove(damaged.c_str());
+}
+
 // Text whose size keeps changing must not keep every size's font open.
 TEST(TextFonts, FontsOfSizesNoLongerUsedAreClosed) {
     TextEngine text;
