@@ -38,9 +38,13 @@ sf_count_t MemRead(void* out, sf_count_t count, void* user) {
     return n;
 }
 
-sf_count_t MemWrite(const void*, sf_count_t, void*) { return 0; }
+sf_count_t MemWrite(const void*, sf_count_t, void*) {
+    return 0;
+}
 
-sf_count_t MemTell(void* user) { return static_cast<VirtualFile*>(user)->position; }
+sf_count_t MemTell(void* user) {
+    return static_cast<VirtualFile*>(user)->position;
+}
 
 SF_VIRTUAL_IO kMemoryIo{MemLength, MemSeek, MemRead, MemWrite, MemTell};
 
@@ -51,7 +55,9 @@ int16_t ToPcm16(float v) {
 
 }  // namespace
 
-AudioStream::~AudioStream() { Close(); }
+AudioStream::~AudioStream() {
+    Close();
+}
 
 void AudioStream::Close() {
     if (mSnd) sf_close(mSnd);

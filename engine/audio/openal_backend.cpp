@@ -346,8 +346,7 @@ void OpenAlBackend::Stop(int voice) {
 
 bool OpenAlBackend::Advance(int voice, float) {
     mState->MakeCurrent();
-    if (size_t(voice) < mStreams.size() && mStreams[size_t(voice)] &&
-        mStreams[size_t(voice)]->clip)
+    if (size_t(voice) < mStreams.size() && mStreams[size_t(voice)] && mStreams[size_t(voice)]->clip)
         return AdvanceStream(voice);
     ALint state = AL_STOPPED;
     alGetSourcei(mSources[size_t(voice)], AL_SOURCE_STATE, &state);

@@ -36,7 +36,9 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
     return *this;
 }
 
-MappedFile::~MappedFile() { Release(); }
+MappedFile::~MappedFile() {
+    Release();
+}
 
 void MappedFile::Release() {
 #if defined(__unix__) || defined(__APPLE__)

@@ -28,7 +28,9 @@ public:
     MappedFile& operator=(const MappedFile&) = delete;
     ~MappedFile();
 
-    const char* Data() const { return mMapping ? static_cast<const char*>(mMapping) : mBytes.data(); }
+    const char* Data() const {
+        return mMapping ? static_cast<const char*>(mMapping) : mBytes.data();
+    }
     size_t Size() const { return mMapping ? mMappedSize : mBytes.size(); }
     std::string_view View() const { return {Data(), Size()}; }
     // Whether the bytes are mapped (false: read into memory).

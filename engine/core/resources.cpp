@@ -150,7 +150,7 @@ std::optional<std::string> Resources::ReadFile(const std::string& fileName, std:
 }
 
 std::shared_ptr<const MappedFile> Resources::MapFile(const std::string& fileName,
-                                                    std::string& error) {
+                                                     std::string& error) {
     error.clear();
 #if defined(__unix__) || defined(__APPLE__)
     if (OnFileSystem(fileName)) {

@@ -118,7 +118,8 @@ bool ReadFaceNames(const Reader& r, size_t at, FaceNames& names) {
             return false;
         const int slot = id == 1 ? 0 : id == 2 ? 1 : id == 16 ? 2 : id == 17 ? 3 : -1;
         if (slot < 0) continue;
-        const bool windows = platform == 3 && (encoding == 1 || encoding == 10) && language == 0x409;
+        const bool windows =
+            platform == 3 && (encoding == 1 || encoding == 10) && language == 0x409;
         const bool mac = platform == 1 && encoding == 0 && language == 0;
         const int thisRank = windows ? 2 : mac ? 1 : 0;
         if (thisRank <= rank[slot]) continue;

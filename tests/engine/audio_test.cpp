@@ -186,8 +186,8 @@ TEST_F(AudioClipTest, LongClipsKeepTheirFileAndLengthShortOnesAreDecoded) {
         bool streamed;
     };
     const Case cases[] = {
-        {"Sound/Long.wav", "Sound/Long", kWav16, 1, 8000, 48000, true},            // 6 s
-        {"Sound/LongLoop.ogg", "Sound/LongLoop", kOgg, 2, 22050, 132300, true},    // 6 s
+        {"Sound/Long.wav", "Sound/Long", kWav16, 1, 8000, 48000, true},             // 6 s
+        {"Sound/LongLoop.ogg", "Sound/LongLoop", kOgg, 2, 22050, 132300, true},     // 6 s
         {"Sound/JustShort.wav", "Sound/JustShort", kWav16, 2, 8000, 40000, false},  // 5 s
     };
     for (const Case& c : cases) {

@@ -137,9 +137,8 @@ TEST(ResourcesMapFile, HoldsWhatReadFileReadsWithItsChecks) {
     fs::create_directories(dir.root / "folder.ttc");
     const std::string big = (dir.root / "big.json").string();
     std::ofstream(big, std::ios::binary) << std::string(Resources::MaxFileBytes(big) + 1, ' ');
-    for (const std::string& file :
-         {(dir.root / "folder.ttc").string(), std::string("/dev/null"), big,
-          std::string("/nonexistent/quova/a.ttc")}) {
+    for (const std::string& file : {(dir.root / "folder.ttc").string(), std::string("/dev/null"),
+                                    big, std::string("/nonexistent/quova/a.ttc")}) {
         SCOPED_TRACE(file);
         std::string mapError, readError;
         EXPECT_FALSE(Resources::MapFile(file, mapError));

@@ -806,8 +806,8 @@ TEST(TextFonts, FacesPickedFromTheNameTablesAreTheOnesTheRendererNames) {
         const char* style;
     };
     const Case cases[] = {
-        {"Noto Sans CJK SC", false, "Regular"}, {"Noto Sans CJK JP", false, "Regular"},
-        {"Noto Sans CJK KR", true, "Bold"},     {"Noto Sans CJK HK", false, "Regular"},
+        {"Noto Sans CJK SC", false, "Regular"},  {"Noto Sans CJK JP", false, "Regular"},
+        {"Noto Sans CJK KR", true, "Bold"},      {"Noto Sans CJK HK", false, "Regular"},
         {"Noto Sans Mono CJK TC", true, "Bold"},
     };
     for (const Case& c : cases) {
