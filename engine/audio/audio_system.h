@@ -15,7 +15,8 @@
 // Voices: a fixed pool (kAudioVoices). Each holds its clip alive while it plays. When all are
 // busy, a new sound takes the voice of the oldest one-shot; with no one-shot playing it is
 // dropped with an error line. Per frame only playing voices are visited, and nothing is
-// allocated after a clip's first play.
+// allocated after a clip's first play (a streamed clip opens its decoder at each play, never
+// per frame).
 //
 // Volumes are gains 0..1, pitch a rate factor; time is real (unscaled) time, so pausing the
 // game with Time::timeScale = 0 does not freeze sounds.

@@ -13,6 +13,7 @@
 #endif
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_stream.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -89,6 +90,16 @@ struct QuietStderr {
 
 }  // namespace
 
+// A voice playing a streamed clip: its decoder and its own queue of buffers.
+struct OpenAlBackend::StreamVoice {
+    AudioStream stream;
+    ALuint buffers[kStreamBuffers] = {};
+    const AudioClip* clip = nullptr;  // while streaming; held alive by the caller until Stop
+    int64_t chunkFrames = 0;
+    bool loop = false;
+    bool ended = false;  // the decoder has given its last frame (not looping)
+};
+
 std::unique_ptr<OpenAlBackend> OpenAlBackend::Open() {
     ALCdevice* device = nullptr;
     {
@@ -135,6 +146,8 @@ OpenAlBackend::~OpenAlBackend() {
         alSourcei(source, AL_BUFFER, 0);
     }
     if (!mSources.empty()) alDeleteSources(ALsizei(mSources.size()), mSources.data());
+    for (const auto& stream : mStreams)
+        if (stream) alDeleteBuffers(kStreamBuffers, stream->buffers);
     if (!mState->buffers.empty())
         alDeleteBuffers(ALsizei(mState->buffers.size()), mState->buffers.data());
     mState->buffers.clear();
@@ -176,6 +189,8 @@ unsigned OpenAlBackend::BufferFor(const AudioClip& clip) {
 }
 
 bool OpenAlBackend::Start(int voice, const AudioClip& clip, const VoiceParams& params) {
+    StopStream(voice);
+    if (clip.Streamed()) return StartStream(voice, clip, params);
     const ALuint buffer = BufferFor(clip);
     if (!buffer) return false;
     mState->MakeCurrent();
@@ -195,15 +210,133 @@ bool OpenAlBackend::Start(int voice, const AudioClip& clip, const VoiceParams& p
     return true;
 }
 
+bool OpenAlBackend::StartStream(int voice, const AudioClip& clip, const VoiceParams& params) {
+    mState->MakeCurrent();
+    if (mStreams.size() < mSources.size()) mStreams.resize(mSources.size());
+    std::unique_ptr<StreamVoice>& slot = mStreams[size_t(voice)];
+    if (!slot) {
+        auto made = std::make_unique<StreamVoice>();
+        alGetError();
+        alGenBuffers(kStreamBuffers, made->buffers);
+        if (alGetError() != AL_NO_ERROR) {
+            Log::Error("audio: no buffers to stream " + clip.Name());
+            return false;
+        }
+        slot = std::move(made);
+    }
+    StreamVoice& s = *slot;
+    std::string error;
+    if (!s.stream.Open(clip.EncodedBytes(), clip.FileName(), error)) {
+        Log::Error("audio: cannot play " + clip.Name() + ": " + error);
+        return false;
+    }
+    s.clip = &clip;
+    s.loop = params.loop;
+    s.ended = false;
+    s.chunkFrames = std::max<int64_t>(1, int64_t(s.stream.SampleRate() * kStreamBufferSeconds));
+    const size_t samples = size_t(s.chunkFrames) * size_t(s.stream.Channels());
+    if (mScratch.size() < samples) mScratch.resize(samples);
+
+    const ALuint source = mSources[size_t(voice)];
+    alGetError();
+    alSourceStop(source);
+    alSourcei(source, AL_BUFFER, 0);
+    alSourcei(source, AL_LOOPING, AL_FALSE);
+    alSourcef(source, AL_GAIN, params.volume);
+    alSourcef(source, AL_PITCH, params.pitch);
+    int queued = 0;
+    for (ALuint buffer : s.buffers) {
+        if (!Fill(s, buffer)) break;
+        alSourceQueueBuffers(source, 1, &buffer);
+        ++queued;
+    }
+    if (queued > 0) alSourcePlay(source);
+    const ALenum alError = alGetError();
+    if (queued == 0 || alError != AL_NO_ERROR) {
+        if (!s.stream.Error().empty())
+            Log::Error("audio: cannot play " + clip.Name() + ": " + s.stream.Error());
+        else if (alError != AL_NO_ERROR)
+            Log::Error("audio: cannot play " + clip.Name() + ": OpenAL error " +
+                       ErrorText(alError));
+        else
+            Log::Error("audio: cannot play " + clip.Name() + ": it holds no samples");
+        StopStream(voice);
+        return false;
+    }
+    return true;
+}
+
+bool OpenAlBackend::Fill(StreamVoice& s, unsigned buffer) {
+    if (s.ended) return false;
+    const int64_t got = s.stream.Read(mScratch.data(), s.chunkFrames, s.loop);
+    if (got < s.chunkFrames) s.ended = true;
+    if (got <= 0) return false;
+    const ALenum format = s.stream.Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    alBufferData(buffer, format, mScratch.data(),
+                 ALsizei(got * s.stream.Channels() * int64_t(sizeof(int16_t))),
+                 s.stream.SampleRate());
+    return true;
+}
+
+bool OpenAlBackend::AdvanceStream(int voice) {
+    StreamVoice& s = *mStreams[size_t(voice)];
+    const ALuint source = mSources[size_t(voice)];
+    ALint processed = 0;
+    alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+    for (; processed > 0; --processed) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(source, 1, &buffer);
+        if (Fill(s, buffer)) alSourceQueueBuffers(source, 1, &buffer);
+    }
+    if (!s.stream.Error().empty()) {
+        // What was queued before the damage is cut off too: silence, not a stutter.
+        Log::Error("audio: " + s.clip->Name() + " stops: " + s.stream.Error());
+        StopStream(voice);
+        return false;
+    }
+    ALint state = AL_STOPPED, queued = 0;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+    if (state == AL_STOPPED && queued > 0) {
+        // Ran dry before the refill came (a long frame): go on from what is queued.
+        alSourcePlay(source);
+        state = AL_PLAYING;
+    }
+    if (state == AL_PLAYING || state == AL_PAUSED) return true;
+    StopStream(voice);
+    return false;
+}
+
+void OpenAlBackend::StopStream(int voice) {
+    if (size_t(voice) >= mStreams.size() || !mStreams[size_t(voice)]) return;
+    StreamVoice& s = *mStreams[size_t(voice)];
+    if (!s.clip) return;
+    mState->MakeCurrent();
+    const ALuint source = mSources[size_t(voice)];
+    alSourceStop(source);
+    alSourcei(source, AL_BUFFER, 0);  // unqueues every buffer
+    s.stream.Close();
+    s.clip = nullptr;
+}
+
 void OpenAlBackend::Update(int voice, const VoiceParams& params) {
     mState->MakeCurrent();
     const ALuint source = mSources[size_t(voice)];
     alSourcef(source, AL_GAIN, params.volume);
     alSourcef(source, AL_PITCH, params.pitch);
+    if (size_t(voice) < mStreams.size() && mStreams[size_t(voice)] &&
+        mStreams[size_t(voice)]->clip) {
+        StreamVoice& s = *mStreams[size_t(voice)];
+        // Looping again after the decoder reached the end: it wraps from there on.
+        if (params.loop && !s.loop) s.ended = false;
+        s.loop = params.loop;
+        return;
+    }
     alSourcei(source, AL_LOOPING, params.loop ? AL_TRUE : AL_FALSE);
 }
 
 void OpenAlBackend::Stop(int voice) {
+    StopStream(voice);
     mState->MakeCurrent();
     const ALuint source = mSources[size_t(voice)];
     alSourceStop(source);
@@ -213,6 +346,8 @@ void OpenAlBackend::Stop(int voice) {
 
 bool OpenAlBackend::Advance(int voice, float) {
     mState->MakeCurrent();
+    if (size_t(voice) < mStreams.size() && mStreams[size_t(voice)] && mStreams[size_t(voice)]->clip)
+        return AdvanceStream(voice);
     ALint state = AL_STOPPED;
     alGetSourcei(mSources[size_t(voice)], AL_SOURCE_STATE, &state);
     return state == AL_PLAYING || state == AL_PAUSED;

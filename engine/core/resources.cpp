@@ -3,8 +3,15 @@
 #include <SDL_rwops.h>
 #include <sys/stat.h>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/log.h"
@@ -140,6 +147,44 @@ std::optional<std::string> Resources::ReadFile(const std::string& fileName, std:
         return std::nullopt;
     }
     return data;
+}
+
+std::shared_ptr<const MappedFile> Resources::MapFile(const std::string& fileName,
+                                                     std::string& error) {
+    error.clear();
+#if defined(__unix__) || defined(__APPLE__)
+    if (OnFileSystem(fileName)) {
+        struct stat info {};
+        if (::stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) return nullptr;
+            // The opened file is checked again: the name may have been replaced meanwhile.
+            struct stat opened {};
+            void* at = MAP_FAILED;
+            size_t size = 0;
+            if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_size > 0) {
+                const FileKind& kind = KindOf(fileName);
+                if (uint64_t(opened.st_size) > kind.maxBytes) {
+                    ::close(fd);
+                    error = "cannot read " + Quoted(fileName, 200) + ": larger than the " +
+                            std::to_string(kind.maxBytes / kMegabyte) + " MB limit for " +
+                            kind.name;
+                    return nullptr;
+                }
+                size = size_t(opened.st_size);
+                at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+            }
+            ::close(fd);  // a mapping outlives its descriptor
+            if (at != MAP_FAILED)
+                return std::make_shared<const MappedFile>(MappedFile::FromMapping(at, size));
+            // Empty or unmappable: read as any other file, which also covers files whose
+            // reported size of 0 is only a hint.
+        }
+    }
+#endif
+    std::optional<std::string> data = ReadFile(fileName, error);
+    if (!data) return nullptr;
+    return std::make_shared<const MappedFile>(MappedFile::FromBytes(std::move(*data)));
 }
 
 std::optional<std::string> Resources::ReadFile(const std::string& fileName) {

@@ -15,6 +15,8 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/mapped_file.h"
+
 namespace engine {
 
 class Resource {
@@ -61,6 +63,13 @@ public:
     static std::optional<std::string> ReadFile(const std::string& fileName, std::string& error);
     // As above for callers that take every failure alike; a refused file is logged (one line).
     static std::optional<std::string> ReadFile(const std::string& fileName);
+    // The file's bytes without copying them where it can: mapped when the file is a regular,
+    // non-empty file on the file system, else read whole by ReadFile (inside an Android package,
+    // or where mapping fails). The same checks and errors as ReadFile: nullptr with `error`
+    // empty when the file cannot be opened, else one line naming the file. For large files read
+    // in parts on demand (fonts, streamed sounds), which then cost neither a copy nor its memory.
+    static std::shared_ptr<const MappedFile> MapFile(const std::string& fileName,
+                                                     std::string& error);
     // The most bytes ReadFile takes from a file, chosen by its extension (case ignored): images
     // (.png .jpg .jpeg .bmp) and fonts (.ttf .otf .ttc) 64 MB, sounds (.ogg .wav) 256 MB, and
     // everything else (JSON, scripts, text) 16 MB.

@@ -2,9 +2,15 @@
 // The fonts text is drawn with: one face of a font collection (Noto Sans CJK SC of the Noto CJK
 // .ttc by default), regular and bold, opened at each pixel size on first use and kept open.
 //
-// Files are read whole through Resources::ReadFile (the asset seam that also reaches inside an
-// Android package) and the bytes stay alive as long as any font made from them, since FreeType
-// reads glyphs from them on demand. The bold file is read only when bold text is first drawn.
+// Files are mapped through Resources::MapFile (the asset seam; inside an Android package it reads
+// them whole instead) and the mapping stays alive as long as any font made from it, since the
+// font renderer reads glyphs from it on demand: only the pages of glyphs drawn are ever touched.
+// Mapping was chosen over streaming each font through a file reader: opening a size costs about
+// half as much (no seek and read per table), glyphs load without system calls, and the file's
+// pages are the system's shared, droppable file cache either way, never a copy of 20 MB.
+// The face is picked by reading the collection's name tables directly, which costs microseconds
+// where opening each face to ask its name costs milliseconds. Prepare does this for both files at
+// start-up; otherwise it happens on the first text (bold: the first bold text).
 //
 // A file that cannot be read or has no usable face gives one error line and nullptr from Get();
 // text then measures as zero and draws nothing. Not thread-safe: use from the main thread.
@@ -16,6 +22,10 @@
 
 struct _TTF_Font;
 typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+class MappedFile;
+}
 
 namespace engine::text {
 
@@ -41,7 +51,8 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // The font at `pixelSize` pixels, opened on first use (about 3 ms for the CJK collection);
+    // The font at `pixelSize` pixels, opened on first use (1 to 2 ms and about 2.5 MB for a CJK
+    // face: the font renderer parses the face's glyph index and shaping tables for each size);
     // owned by the library and valid until the end of the frame after which it was last used
     // (see EndFrame). nullptr when the regular font is unavailable. Bold falls back to an
     // emboldened regular face when the bold file is missing.
@@ -55,6 +66,9 @@ public:
 
     // Whether the regular face could be loaded (loads it on first call).
     bool Available();
+    // Maps the regular file, and the bold one when `bold`, and picks their faces now (well under
+    // a millisecond each), so that no later frame's first text does. Returns Available().
+    bool Prepare(bool bold = true);
     // Face index chosen inside the regular file, -1 before loading or when unavailable.
     long RegularFaceIndex() const { return mRegular.faceIndex; }
     const FontLibraryConfig& Config() const { return mConfig; }
@@ -64,10 +78,14 @@ public:
 private:
     // One file's bytes and the face chosen in it.
     struct FaceFile {
-        std::shared_ptr<const std::string> bytes;
+        std::shared_ptr<const MappedFile> file;
         long faceIndex = -1;
         bool tried = false;
         bool emboldened = false;  // the regular face standing in for a missing bold file
+        // Its names read but a size would not open (damaged glyph data): said once, then no
+        // size of it is tried again.
+        bool broken = false;
+        std::string path;
     };
 
     bool LoadFace(FaceFile& face, const std::string& path, const char* styleName, bool logMissing);

@@ -80,6 +80,10 @@ public:
     // Drops every cache entry not used since the last EndFrame() (a scene change, low memory).
     void Trim() { mCache.Trim(); }
 
+    // Maps the font files and picks their faces now (start-up), so the first text of a later
+    // frame opens nothing but its sizes. Returns whether the regular font is available.
+    bool Prepare() { return mFonts.Prepare(true); }
+
     FontLibrary& Fonts() { return mFonts; }
     TextCache& Cache() { return mCache; }
     const TextStats& Stats() const { return mStats; }

@@ -16,6 +16,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_stream.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/register_audio.h"
 #include "engine/core/log.h"
@@ -143,6 +144,139 @@ TEST_F(AudioClipTest, MissingOrBrokenFilesGiveNullAndOneLineNamingThePath) {
     EXPECT_EQ(resources.CachedCount(), 0u);
 }
 
+std::string FileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Reads `total` frames from `stream` in uneven parts, looping.
+std::vector<int16_t> ReadInParts(engine::AudioStream& stream, int64_t total) {
+    const int64_t parts[] = {1, 777, 4096, 5000, 13, 10000};
+    std::vector<int16_t> out(size_t(total) * size_t(stream.Channels()));
+    int64_t done = 0;
+    for (size_t i = 0; done < total; ++i) {
+        const int64_t want = std::min(parts[i % std::size(parts)], total - done);
+        const int64_t got = stream.Read(out.data() + done * stream.Channels(), want, true);
+        EXPECT_EQ(got, want) << "a looping stream fills every read";
+        if (got != want) break;
+        done += got;
+    }
+    return out;
+}
+
+// The decoded samples repeated, as a loop plays them, for `total` frames.
+bool SameAsLooped(const std::vector<int16_t>& streamed, const std::vector<int16_t>& whole,
+                  int channels, int64_t total) {
+    const size_t period = whole.size();
+    if (period == 0 || streamed.size() != size_t(total) * size_t(channels)) return false;
+    for (size_t i = 0; i < streamed.size(); ++i)
+        if (streamed[i] != whole[i % period]) {
+            ADD_FAILURE() << "first difference at sample " << i << " (frame "
+                          << i / size_t(channels) << ")";
+            return false;
+        }
+    return true;
+}
+
+TEST_F(AudioClipTest, LongClipsKeepTheirFileAndLengthShortOnesAreDecoded) {
+    struct Case {
+        const char* file;
+        const char* path;
+        int format, channels, rate, frames;
+        bool streamed;
+    };
+    const Case cases[] = {
+        {"Sound/Long.wav", "Sound/Long", kWav16, 1, 8000, 48000, true},             // 6 s
+        {"Sound/LongLoop.ogg", "Sound/LongLoop", kOgg, 2, 22050, 132300, true},     // 6 s
+        {"Sound/JustShort.wav", "Sound/JustShort", kWav16, 2, 8000, 40000, false},  // 5 s
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        assets.Sound(c.file, c.format, c.channels, c.rate, c.frames);
+        auto clip = resources.Load<AudioClip>(c.path);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->Streamed(), c.streamed);
+        EXPECT_EQ(clip->Channels(), c.channels);
+        EXPECT_EQ(clip->SampleRate(), c.rate);
+        EXPECT_EQ(clip->Frames(), c.frames);
+        EXPECT_NEAR(clip->Length(), double(c.frames) / c.rate, 1e-9);
+        EXPECT_EQ(clip->Samples().size(), c.streamed ? 0u : size_t(c.frames) * size_t(c.channels));
+        EXPECT_EQ(clip->EncodedBytes().size(),
+                  c.streamed ? fs::file_size(assets.root / "resources" / c.file) : 0u);
+    }
+}
+
+TEST_F(AudioClipTest, StreamingInPartsGivesTheWholeDecodeAcrossLoopWraps) {
+    struct Case {
+        const char* file;
+        int format, channels, rate, frames;
+    };
+    const Case cases[] = {
+        {"Sound/Mono.wav", kWav16, 1, 8000, 20000},
+        {"Sound/Stereo.wav", kWavFloat, 2, 11025, 15000},
+        {"Sound/Stereo.ogg", kOgg, 2, 22050, 30000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        assets.Sound(c.file, c.format, c.channels, c.rate, c.frames);
+        const std::string bytes = FileBytes(assets.root / "resources" / c.file);
+        std::string error;
+        auto whole = AudioClip::Decode(bytes, c.file, error);
+        ASSERT_TRUE(whole) << error;
+        ASSERT_EQ(whole->Frames(), c.frames);
+
+        engine::AudioStream stream;
+        ASSERT_TRUE(stream.Open(bytes, c.file, error)) << error;
+        EXPECT_EQ(stream.HeaderFrames(), c.frames);
+        const int64_t total = c.frames * 5 / 2;  // wraps twice
+        EXPECT_TRUE(SameAsLooped(ReadInParts(stream, total), whole->Samples(), c.channels, total));
+
+        // Not looping, it ends exactly at the last frame, and again after a rewind.
+        std::vector<int16_t> once(size_t(c.frames + 100) * size_t(c.channels));
+        for (int pass = 0; pass < 2; ++pass) {
+            ASSERT_TRUE(stream.Rewind());
+            EXPECT_EQ(stream.Read(once.data(), c.frames + 100, false), c.frames);
+            EXPECT_EQ(stream.Read(once.data(), 10, false), 0);
+        }
+        EXPECT_EQ(stream.Error(), "");
+    }
+}
+
+TEST_F(AudioClipTest, DamagedLongFilesPlayWhatDecodesAndNeverLoopOnNothing) {
+    // Garbage in the middle of a long Vorbis file: the header still says 8 s, but decoding
+    // skips the damaged pages. The stream gives what a whole decode gives, looping at its end.
+    assets.Sound("Sound/Damaged.ogg", kOgg, 2, 22050, 22050 * 8);
+    const fs::path file = assets.root / "resources/Sound/Damaged.ogg";
+    std::string bytes = FileBytes(file);
+    for (size_t i = bytes.size() * 6 / 10, end = i + 2000; i < end && i < bytes.size(); ++i)
+        bytes[i] = char((i * 7919) >> 3);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+    engine::LogCapture log;
+    auto clip = resources.Load<AudioClip>("Sound/Damaged");
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(clip->Streamed());
+    std::string error;
+    auto whole = AudioClip::Decode(bytes, "Damaged.ogg", error);
+    ASSERT_TRUE(whole) << error;
+    ASSERT_GT(whole->Frames(), 0);
+    EXPECT_LT(whole->Frames(), clip->Frames()) << "the damage cost frames";
+    engine::AudioStream stream;
+    ASSERT_TRUE(stream.Open(clip->EncodedBytes(), clip->FileName(), error)) << error;
+    const int64_t total = whole->Frames() * 2 + 999;
+    EXPECT_TRUE(SameAsLooped(ReadInParts(stream, total), whole->Samples(), 2, total));
+
+    // A header with no samples after it: a looping read ends at once instead of spinning.
+    assets.Sound("Sound/Hollow.wav", kWav16, 1, 8000, 0);
+    const std::string hollow = FileBytes(assets.root / "resources/Sound/Hollow.wav");
+    engine::AudioStream empty;
+    ASSERT_TRUE(empty.Open(hollow, "Hollow.wav", error)) << error;
+    int16_t out[64];
+    EXPECT_EQ(empty.Read(out, 32, true), 0);
+    EXPECT_EQ(empty.Read(out, 32, true), 0);
+    EXPECT_EQ(log.ErrorCount(), 0) << log.Text();
+}
+
 // --- Sources, headless: silent, each play logged
 
 struct AudioSourceTest : ::testing::Test {
@@ -256,6 +390,25 @@ TEST_F(AudioSourceTest, SilentPlaysEndWhenTheClipWouldInRealTime) {
     s->SetLoop(false);  // reaches the playing clip
     Frames(60);
     EXPECT_FALSE(s->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, AStreamedClipEndsByItsHeaderLengthAndLoopsWhenSilent) {
+    assets.Sound("Sound/Long.wav", kWav16, 1, 8000, 48000);  // 6 s: 360 frames at 60 a second
+    auto clip = Clip("Sound/Long");
+    ASSERT_TRUE(clip && clip->Streamed());
+    AudioSource* s = Source("Sound/Long");
+    s->Play();
+    Frames(358);
+    EXPECT_TRUE(s->IsPlaying());
+    Frames(4);
+    EXPECT_FALSE(s->IsPlaying());
+
+    s->SetLoop(true);
+    s->Play();
+    Frames(1000);
+    EXPECT_TRUE(s->IsPlaying()) << "a looping stream goes on past its end";
+    s->Stop();
+    EXPECT_EQ(log.ErrorCount(), 0) << log.Text();
 }
 
 TEST_F(AudioSourceTest, PlayOnAwakeWaitsUntilShownAndHidingOrDestroyingStops) {
@@ -407,6 +560,54 @@ TEST(AudioDeviceTest, NullDeviceOpensPlaysAndKeepsOneBufferPerClip) {
         EXPECT_EQ(audio.BufferCount(), 1u);
     }
     EXPECT_EQ(log.Text(), "") << "a device plays without log lines";
+    unsetenv("ALSOFT_DRIVERS");
+}
+
+TEST(AudioDeviceTest, NullDeviceStreamsLongClipsToTheirEndOrOnInALoop) {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    engine::RegisterAudioTypes();
+    AssetDir assets;
+    // 6 s at 4000 frames a second; at pitch 8 a pass takes 0.75 s of real time and 24 refills.
+    assets.Sound("Sound/Long.wav", kWav16, 1, 4000, 24000);
+    engine::LogCapture log;
+    {
+        engine::Engine engine{
+            engine::EngineConfig{.assetRoot = assets.root.string(), .headless = false}};
+        auto& audio = engine.GetSubsystem<AudioSystem>();
+        if (!audio.HasDevice()) {
+            unsetenv("ALSOFT_DRIVERS");
+            GTEST_SKIP() << "OpenAL's null backend is not available here";
+        }
+        auto* s = engine.GetScene().CreateObject("Speaker")->AddComponent<AudioSource>();
+        s->SetClip(engine.GetResources().Load<AudioClip>("Sound/Long"));
+        ASSERT_TRUE(s->Clip()->Streamed());
+        s->SetPitch(8);
+        auto runFor = [&](std::chrono::milliseconds span) {
+            const auto until = std::chrono::steady_clock::now() + span;
+            while (s->IsPlaying() && std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                engine.RunFrame(1.0f / 60.0f);
+            }
+        };
+        s->Play();
+        EXPECT_TRUE(s->IsPlaying());
+        EXPECT_EQ(audio.BufferCount(), 0u) << "a streamed clip has no whole-clip buffer";
+        runFor(std::chrono::seconds(20));
+        EXPECT_FALSE(s->IsPlaying()) << "refilled to the end, then ended";
+
+        s->SetLoop(true);
+        s->Play();
+        runFor(std::chrono::milliseconds(2000));  // over two passes
+        EXPECT_TRUE(s->IsPlaying()) << "wrapped to its start";
+        s->SetLoop(false);
+        runFor(std::chrono::seconds(20));
+        EXPECT_FALSE(s->IsPlaying()) << "looping turned off ends it at the next end";
+        s->SetLoop(true);
+        s->Play();
+        s->Stop();
+        EXPECT_FALSE(s->IsPlaying());
+    }
+    EXPECT_EQ(log.Text(), "") << "streaming plays without log lines";
     unsetenv("ALSOFT_DRIVERS");
 }
 

@@ -107,6 +107,46 @@ TEST(ResourcesReadFile, TheSizeAFileReportsIsOnlyAHint) {
     if (checked == 0) GTEST_SKIP() << "neither /sys nor /proc is mounted";
 }
 
+TEST(ResourcesMapFile, HoldsWhatReadFileReadsWithItsChecks) {
+    TempAssetDir dir;
+    struct Case {
+        std::string name, bytes;
+        bool mapped;  // an empty file has nothing to map and is read instead
+    };
+    const Case cases[] = {
+        {"font.ttc", std::string(100000, 'x') + "end", true},
+        {"tiny.ogg", "OggS", true},
+        {"empty.wav", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = (dir.root / c.name).string();
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        std::string error = "stale";
+        std::shared_ptr<const MappedFile> mapped = Resources::MapFile(file, error);
+        ASSERT_TRUE(mapped) << error;
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(mapped->View(), c.bytes);
+        EXPECT_EQ(mapped->Mapped(), c.mapped);
+        // The mapping outlives the file's name.
+        fs::remove(file);
+        EXPECT_EQ(mapped->View(), c.bytes);
+    }
+
+    // Refused as ReadFile refuses: the same error lines.
+    fs::create_directories(dir.root / "folder.ttc");
+    const std::string big = (dir.root / "big.json").string();
+    std::ofstream(big, std::ios::binary) << std::string(Resources::MaxFileBytes(big) + 1, ' ');
+    for (const std::string& file : {(dir.root / "folder.ttc").string(), std::string("/dev/null"),
+                                    big, std::string("/nonexistent/quova/a.ttc")}) {
+        SCOPED_TRACE(file);
+        std::string mapError, readError;
+        EXPECT_FALSE(Resources::MapFile(file, mapError));
+        EXPECT_FALSE(Resources::ReadFile(file, readError));
+        EXPECT_EQ(mapError, readError);
+    }
+}
+
 TEST(ResourcesReadFile, EveryLoaderReportsARefusedFileInOneLine) {
     struct Case {
         const char* file;  // under resources/, made a folder

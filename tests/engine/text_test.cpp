@@ -797,6 +797,88 @@ TEST(TextFonts, PicksTheSimplifiedChineseFaceByName) {
     EXPECT_EQ(TTF_FontHeight(text.Fonts().Get(56, false)), TTF_FontHeight(regular) * 2);
 }
 
+// The face is picked from the collection's own name tables; the font renderer must agree on the
+// names of the face picked, for every family and style the collection holds.
+TEST(TextFonts, FacesPickedFromTheNameTablesAreTheOnesTheRendererNames) {
+    struct Case {
+        const char* family;
+        bool bold;
+        const char* style;
+    };
+    const Case cases[] = {
+        {"Noto Sans CJK SC", false, "Regular"},  {"Noto Sans CJK JP", false, "Regular"},
+        {"Noto Sans CJK KR", true, "Bold"},      {"Noto Sans CJK HK", false, "Regular"},
+        {"Noto Sans Mono CJK TC", true, "Bold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        LogCapture log;
+        FontLibrary fonts(FontLibraryConfig{.family = c.family});
+        if (!fonts.Prepare())
+            GTEST_SKIP() << "Noto Sans CJK not found at " << fonts.Config().regularPath;
+        EXPECT_EQ(fonts.OpenFontCount(), 0u) << "preparing picks faces without opening sizes";
+        EXPECT_GE(fonts.RegularFaceIndex(), 0);
+        TTF_Font* font = fonts.Get(20, c.bold);
+        ASSERT_NE(font, nullptr);
+        EXPECT_STREQ(TTF_FontFaceFamilyName(font), c.family);
+        EXPECT_STREQ(TTF_FontFaceStyleName(font), c.style);
+        EXPECT_EQ(log.Text(), "") << "the family was found";
+    }
+}
+
+TEST(TextFonts, ACutCollectionIsOneErrorNotACrash) {
+    const std::string whole = FontLibraryConfig::DefaultRegularPath();
+    std::FILE* in = std::fopen(whole.c_str(), "rb");
+    if (!in) GTEST_SKIP() << "Noto Sans CJK not found at " << whole;
+    // Its header and the first faces' table directories, but none of the tables they point at.
+    std::vector<char> head(4096);
+    head.resize(std::fread(head.data(), 1, head.size(), in));
+    std::fclose(in);
+    const std::string cut = testing::TempDir() + "cut_collection.ttc";
+    if (std::FILE* out = std::fopen(cut.c_str(), "wb")) {
+        std::fwrite(head.data(), 1, head.size(), out);
+        std::fclose(out);
+    }
+    LogCapture log;
+    TextEngine text(FontLibraryConfig{.regularPath = cut, .boldPath = ""});
+    EXPECT_FALSE(text.Prepare());
+    EXPECT_EQ(text.Measure("文字", TextStyle{}), (Vec2{0, 0}));
+    EXPECT_EQ(log.ErrorCount(), 1) << log.Text();
+    EXPECT_TRUE(log.Contains(cut)) << log.Text();
+    std::remove(cut.c_str());
+}
+
+TEST(TextFonts, DamagedGlyphDataBehindGoodNamesIsOneErrorForAllSizes) {
+    const std::string whole = FontLibraryConfig::DefaultRegularPath();
+    std::FILE* in = std::fopen(whole.c_str(), "rb");
+    if (!in) GTEST_SKIP() << "Noto Sans CJK not found at " << whole;
+    std::vector<char> bytes(64u << 20);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+    std::fclose(in);
+    // The faces' name tables (near the end) stay; their shared glyph tables (from the first
+    // kilobytes on, past the table directories) become noise.
+    for (size_t i = 4096; i < bytes.size() / 2; ++i) bytes[i] = char((i * 7919) >> 5);
+    const std::string damaged = testing::TempDir() + "damaged_collection.ttc";
+    if (std::FILE* out = std::fopen(damaged.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    }
+    LogCapture log;
+    TextEngine text(FontLibraryConfig{.regularPath = damaged, .boldPath = ""});
+    EXPECT_TRUE(text.Prepare()) << "the names read well";
+    for (int frame = 0; frame < 2; ++frame) {
+        for (float size : {20.f, 28.f, 40.f}) {
+            EXPECT_EQ(text.Render("粗", TextStyle{.fontSize = size, .bold = true}, {}).surface,
+                      nullptr);
+            EXPECT_EQ(text.Measure("文字 <b>粗</b>", TextStyle{.fontSize = size}), (Vec2{0, 0}));
+        }
+        text.EndFrame();
+    }
+    EXPECT_EQ(log.ErrorCount(), 1) << log.Text();
+    EXPECT_TRUE(log.Contains("cannot open '" + damaged + "'")) << log.Text();
+    std::remove(damaged.c_str());
+}
+
 // Text whose size keeps changing must not keep every size's font open.
 TEST(TextFonts, FontsOfSizesNoLongerUsedAreClosed) {
     TextEngine text;
