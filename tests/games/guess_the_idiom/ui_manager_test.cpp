@@ -421,4 +421,17 @@ TEST(IdiomFocus, TablesHoldTheNeighboursOfTheGrid) {
     }
 }
 
+TEST_F(IdiomScreensTest, OnTVTheScreensPutTheirTablesInPlace) {
+    Start({}, "TV");
+    Frames(10);
+    App::TVFocusManager* tv = App::TVFocusManager::instance;
+    ASSERT_NE(tv, nullptr);
+    ASSERT_NE(tv->GetFocus(), nullptr);
+    EXPECT_EQ(tv->GetFocus()->GetCurrFull(""), Focus::MainMenuPrev + "BtnStart");
+    EXPECT_FALSE(Shown(kScreens + "MainMenu/BtnLevel")) << "the remote cannot reach the selector";
+    Click("MainMenu/BtnStart");
+    Frames(10);
+    EXPECT_EQ(tv->GetFocus()->GetCurrFull(""), Focus::GamePrev + "IdiomPanel/CharBox/0");
+}
+
 }  // namespace
