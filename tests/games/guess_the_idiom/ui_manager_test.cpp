@@ -4,8 +4,12 @@
 
 #include "games/guess_the_idiom/ui_manager.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -69,7 +73,8 @@ protected:
     }
 
     // The shell with the idiom game as its entry, started, the consent already given.
-    void Start(const Store& before = {}, const std::string& device = "PhonePortrait") {
+    void Start(const Store& before = {}, const std::string& device = "PhonePortrait",
+               std::vector<std::string> overlays = {}) {
         mEngine.reset();
         GameManager::ResetInstanceForTests();
         const bool portrait = device == "PhonePortrait";
@@ -78,14 +83,15 @@ protected:
             device, portrait ? "Challenge/RavedOdoDaded" : "Challenge/RavedOdoDaded_TV", error));
         mEngine = std::make_unique<engine::Engine>(
             engine::EngineConfig{.assetRoot = QUOVA_DEFAULT_ASSET_DIR,
+                                 .overlayRoots = std::move(overlays),
                                  .seeded = true,
                                  .seed = 5,
                                  .screenWidth = portrait ? 750 : 1334,
                                  .screenHeight = portrait ? 1334 : 750});
         mEngine->Settings().SetInt("TVFirst", 2);
         for (const auto& [key, value] : before) mEngine->Settings().SetInt(key, value);
-        ASSERT_TRUE(engine::LoadSceneFile(*mEngine, std::string(QUOVA_DEFAULT_ASSET_DIR) +
-                                                        "/scenes/Shell.json"));
+        ASSERT_TRUE(engine::LoadSceneFile(
+            *mEngine, std::string(QUOVA_DEFAULT_ASSET_DIR) + "/scenes/Shell.json"));
         Frames(2);
         engine::SceneObject* game = mEngine->GetScene().Find("/GameContainer/Game(Clone)");
         ASSERT_NE(game, nullptr);
@@ -171,6 +177,38 @@ TEST_F(IdiomScreensTest, FirstStartShowsLevelOneOf134AndStartOpensItsGrid) {
     Frames(3);
     EXPECT_EQ(log.ErrorCount(), 0) << log.Text();
     EXPECT_TRUE(log.Contains("一刀两断")) << "the idiom goes to the developer log";
+}
+
+TEST_F(IdiomScreensTest, ALevelWithItsPictureShowsItAndTheOthersKeepTheCard) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "idiom_screens-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path root = pattern;
+    const fs::path folder = root / "resources" / GameManager::kImagePath;
+    fs::create_directories(folder);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 3, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    // Level 2's picture id.
+    ASSERT_EQ(IMG_SavePNG(surface, (folder / "026.png").string().c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(surface);
+
+    engine::LogCapture log;
+    Start({}, "PhonePortrait", {root.string()});
+    Click("MainMenu/BtnStart");
+    auto* image = Get(kScreens + "Game/PictureFrame/Picture")->GetComponent<engine::Image>();
+    const std::shared_ptr<engine::Sprite> card = image->GetSprite();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(Shown(kScreens + "Game/PictureFrame/Picture/Placeholder"));
+    ui->onTestNext();
+    ASSERT_NE(image->GetSprite(), nullptr);
+    EXPECT_EQ(image->GetSprite()->ResourcePath(), GameManager::kImagePath + "026");
+    EXPECT_FALSE(Shown(kScreens + "Game/PictureFrame/Picture/Placeholder"));
+    ui->onTestNext();
+    EXPECT_EQ(image->GetSprite(), card);
+    EXPECT_EQ(TextAt("Game/PictureFrame/Picture/Placeholder"), "3");
+    EXPECT_EQ(log.ErrorCount(), 0) << log.Text();
+    mEngine.reset();
+    fs::remove_all(root);
 }
 
 TEST_F(IdiomScreensTest, OneButtonFillsEveryBoxAndABoxClickEmptiesIt) {
@@ -265,7 +303,8 @@ TEST_F(IdiomScreensTest, WrongFullAnswerShakesSilentlyAndStays) {
     EXPECT_EQ(row->AnchoredPosition().x, rest.x);
     EXPECT_FALSE(ResultShown());
     EXPECT_FALSE(Shown("/Canvas/Confirm"));
-    EXPECT_EQ(ui->ResultTexts(), (std::vector<std::string>{answer[1], answer[0], answer[2], answer[3]}));
+    EXPECT_EQ(ui->ResultTexts(),
+              (std::vector<std::string>{answer[1], answer[0], answer[2], answer[3]}));
 }
 
 TEST_F(IdiomScreensTest, APickedCharacterFliesIntoItsBox) {
@@ -274,7 +313,8 @@ TEST_F(IdiomScreensTest, APickedCharacterFliesIntoItsBox) {
     engine::SceneObject* layer = Get(kScreens + "Game/FlyLayer");
     ClickButton(5);
     ASSERT_EQ(layer->ChildCount(), 1u);
-    auto* box = Get(kScreens + "Game/IdiomPanel/ResultBox/Idiom/Text")->GetComponent<engine::Text>();
+    auto* box =
+        Get(kScreens + "Game/IdiomPanel/ResultBox/Idiom/Text")->GetComponent<engine::Text>();
     EXPECT_EQ(box->GetText(), Grid()[5]) << "the box holds the character at once";
     EXPECT_EQ(box->GetColor().a, 0) << "and shows it when the copy lands";
     Frames(30);
