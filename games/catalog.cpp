@@ -1,13 +1,16 @@
 #include "games/catalog.h"
 
+#include "games/guess_the_idiom/register.h"
+
 namespace game {
 
 namespace {
 
 // One line per game. A game with code passes its namespace's Register function.
 constexpr CatalogEntry kCatalog[] = {
-    {"Challenge", "RavedOdoDaded", nullptr},
-    // The same idiom game with a template folder of its own for TV boxes.
+    {"Challenge", "RavedOdoDaded", RavedOdoDaded::Register},
+    // The same idiom game with a template folder of its own for TV boxes and landscape phones;
+    // its types are those registered by the line above.
     {"Challenge", "RavedOdoDaded_TV", nullptr},
     {"Mini", "WoodCube", nullptr},
     {"Mini", "Lotus", nullptr},

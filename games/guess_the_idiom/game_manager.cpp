@@ -78,6 +78,13 @@ std::shared_ptr<engine::Sprite> GameManager::GetLevelImage() const {
     return Save()->GetEngine().GetResources().Load<engine::Sprite>(path);
 }
 
+std::shared_ptr<engine::Sprite> GameManager::FindLevelImage() const {
+    if (!Save()) return nullptr;
+    std::string error;
+    return Save()->GetEngine().GetResources().TryLoad<engine::Sprite>(
+        kImagePath + std::string(Row(ClampedLevel())[kPicture]), error);
+}
+
 std::string GameManager::GetLevelDiffLabel() const {
     return std::string(Row(ClampedLevel())[kDifficulty]);
 }

@@ -60,6 +60,9 @@ public:
     // The current level's picture; nullptr (with one error line) when it is missing or there is
     // no engine. Held by the resource cache while the caller keeps it.
     std::shared_ptr<engine::Sprite> GetLevelImage() const;
+    // As GetLevelImage, but a missing picture is nullptr without an error line: the screens show
+    // a placeholder card until the pictures are made.
+    std::shared_ptr<engine::Sprite> FindLevelImage() const;
     std::string GetLevelDiffLabel() const;
     // 1 for "简单", 2 for "一般", 3 for any other label.
     int GetLevelDiffNumber() const;

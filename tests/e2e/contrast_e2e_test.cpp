@@ -75,6 +75,7 @@ ScreenRect RectOf(const json& dump, const std::string& path, int screenW, int sc
         const json* o = Find(dump, path.substr(0, path.find('/', end + 1)));
         if (!o) return {};
         const json& rt = Component(*o, "RectTransform");
+        if (rt.is_null()) continue;  // a holder above a game's canvas, which fills the screen
         auto lerp = [&](int axis) {
             const double a = rt["anchorMin"][axis], b = rt["anchorMax"][axis];
             return a + (b - a) * double(rt["pivot"][axis]);
@@ -177,6 +178,42 @@ TEST(ContrastE2E, ConsentLabelsOnATV) {
                   {"/Canvas/TVFirst/Panel/Title", "/Canvas/TVFirst/Panel/Body",
                    "/Canvas/TVFirst/Panel/Quit/Label", "/Canvas/TVFirst/Panel/Agree/Label"},
                   "consent");
+}
+
+TEST(ContrastE2E, IdiomGameLabelsInBothLayouts) {
+    const std::string screens = "/GameContainer/Game(Clone)/Canvas/";
+    const struct {
+        const char* options;
+        const char* start;  // keys or clicks that open the playing screen
+    } layouts[] = {
+        {"", "click /Canvas/TVFirst/Panel/Agree\nclick /GameContainer/Game(Clone)/Canvas/MainMenu/"
+             "BtnStart\n"},
+        {"--entry Challenge/RavedOdoDaded_TV --entry-device TV --screen 1334x750",
+         "key Return\nwait 10\nkey Return\n"},
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.options);
+        Shell s;
+        const std::string script =
+            "wait 60\n" + std::string(layout.start) +
+            "wait 40\nclick /GameContainer/Game(Clone)/Canvas/Game/IdiomPanel/CharBox/0\n"
+            "wait 30\nscreenshot " + s.File("game.png") + "\ndump-scene " + s.File("game.json") +
+            "\nclick /GameContainer/Game(Clone)/Canvas/Game/BtnGroup/Quit\nwait 30\nscreenshot " +
+            s.File("menu.png") + "\ndump-scene " + s.File("menu.json") + "\n";
+        ASSERT_EQ(s.Play(script, std::string("--lang zh_CN ") + layout.options), 0) << s.log;
+        ExpectLegible(Shot(s.File("menu.png")), s.Json("menu.json"),
+                      {screens + "MainMenu/Title/Text", screens + "MainMenu/LevelBadge/Caption",
+                       screens + "MainMenu/LevelBadge/Value", screens + "MainMenu/BonusBadge/Value",
+                       screens + "MainMenu/BtnStart/Label"},
+                      "main menu");
+        ExpectLegible(Shot(s.File("game.png")), s.Json("game.json"),
+                      {screens + "Game/LevelBadge/Text", screens + "Game/DiffBadge/Text",
+                       screens + "Game/PictureFrame/Picture/Placeholder",
+                       screens + "Game/IdiomPanel/ResultBox/Idiom/Text",
+                       screens + "Game/IdiomPanel/CharBox/1/Text", screens + "Game/BtnGroup/Quit/Label",
+                       screens + "Game/BtnGroup/Restart/Label", screens + "Game/BtnGroup/Hint/Label"},
+                      "playing screen");
+    }
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST(ShellE2E, AnEntryThatCannotOpenIsOneErrorLineAndTheDashboard) {
     };
     const Case cases[] = {
         {"Mini/Nope", "the entry Mini/Nope names no game of the catalogue"},
-        {"Challenge/RavedOdoDaded_TV", "no template at 'Games/Challenge/RavedOdoDaded_TV/Prefab/Game'"},
+        {"Mini/Lotus", "no template at 'Games/Mini/Lotus/Prefab/Game'"},
     };
     for (const Case& c : cases) {
         Shell s;

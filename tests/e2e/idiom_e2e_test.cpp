@@ -1,0 +1,128 @@
+// The idiom game as this build opens it: the main menu after the launcher, level 1 solved by
+// clicking the buttons a scene dump names, and the same solve on a TV with the remote alone.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/shell_run.h"
+
+namespace {
+
+using namespace shelltest;
+
+const std::string kScreens = "/GameContainer/Game(Clone)/Canvas/";
+const std::string kResult = "/Canvas/CommonGameResult";
+const std::vector<std::string> kLevelOne = {"一", "刀", "两", "断"};
+
+std::string TextAt(const json& dump, const std::string& path) {
+    const json* o = Find(dump, path);
+    return o ? Component(*o, "Text")["text"].get<std::string>() : "<no " + path + ">";
+}
+
+// The indices of the character buttons that spell `answer`, read from a dump of the grid.
+std::vector<int> AnswerButtons(const json& dump, const std::vector<std::string>& answer) {
+    std::vector<int> found;
+    const json* grid = Find(dump, kScreens + "Game/IdiomPanel/CharBox");
+    if (!grid) return found;
+    for (const std::string& ch : answer) {
+        for (const json& button : (*grid)["children"]) {
+            if (TextAt(button["children"], "/Text") == ch) {
+                found.push_back(std::stoi(button["name"].get<std::string>()));
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// A seeded run up to the grid of level 1, dumped; the same seed gives the same grid again.
+std::vector<int> LevelOneButtons(const std::string& startCommands, const std::string& options) {
+    Shell s;
+    const std::string script = startCommands + "dump-scene " + s.File("grid.json") + "\n";
+    EXPECT_EQ(s.Play(script, options), 0) << s.log;
+    return AnswerButtons(s.Json("grid.json"), kLevelOne);
+}
+
+void ExpectSolvedLevelOne(const json& shown) {
+    EXPECT_TRUE(Active(shown, kResult));
+    EXPECT_EQ(TextAt(shown, kResult + "/Panel/Desc"), "答案: 一刀两断");
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_TRUE(Active(shown, kResult + "/Dai/Stars/Slot" + n + "/Star" + n)) << "star " << n;
+    }
+    EXPECT_EQ(TextAt(shown, "/Canvas/GoldGroup/Amount"), "10");
+}
+
+TEST(IdiomE2E, AFreshStartLandsOnTheMainMenuAtLevelOne) {
+    Shell s;
+    ASSERT_EQ(s.Play(DumpAt({60}, s)), 0) << s.log;
+    const json d = s.Json("f60.json");
+    EXPECT_TRUE(Active(d, kScreens + "MainMenu"));
+    EXPECT_FALSE(Active(d, kScreens + "Game"));
+    EXPECT_FALSE(Active(d, "/Canvas/Dashboard"));
+    EXPECT_EQ(TextAt(d, kScreens + "MainMenu/LevelBadge/Value"), "<color=yellow>1</color>/134");
+    EXPECT_EQ(TextAt(d, kScreens + "MainMenu/BonusBadge/Value"), "<color=yellow>0</color>/6");
+    EXPECT_EQ(s.log.find("error:"), std::string::npos) << s.log;
+}
+
+TEST(IdiomE2E, SolvingLevelOneByClicksShowsTheResultAndNextReportsLevelTwo) {
+    const std::string start = "wait 60\nclick /Canvas/TVFirst/Panel/Agree\nclick " + kScreens +
+                              "MainMenu/BtnStart\nwait 2\n";
+    const std::vector<int> buttons = LevelOneButtons(start, "--seed 3");
+    ASSERT_EQ(buttons.size(), 4u);
+
+    Shell s;
+    std::string script = start;
+    for (int b : buttons)
+        script += "click " + kScreens + "Game/IdiomPanel/CharBox/" + std::to_string(b) + "\n";
+    script += "wait 90\ndump-scene " + s.File("shown.json") + "\nclick " + kResult +
+              "/Panel/BtnGroup/NextLevel\nwait 2\ndump-scene " + s.File("next.json") + "\n";
+    ASSERT_EQ(s.Play(script, "--seed 3"), 0) << s.log;
+    ExpectSolvedLevelOne(s.Json("shown.json"));
+    const json next = s.Json("next.json");
+    EXPECT_FALSE(Active(next, kResult));
+    EXPECT_EQ(TextAt(next, kScreens + "Game/LevelBadge/Text"), "第2关");
+    EXPECT_NE(s.log.find("CallNative, type = LevelNum, param=2"), std::string::npos) << s.log;
+    EXPECT_EQ(s.log.find("error:"), std::string::npos) << s.log;
+}
+
+// Arrow keys from button `from` to button `to` of the 8 x 4 grid filled column by column, moving
+// across first and then along the column, never leaving the grid.
+std::string Walk(int from, int to) {
+    std::string keys;
+    for (int c = from / 4; c < to / 4; ++c) keys += "key Right\nwait 2\n";
+    for (int c = from / 4; c > to / 4; --c) keys += "key Left\nwait 2\n";
+    for (int k = from % 4; k < to % 4; ++k) keys += "key Down\nwait 2\n";
+    for (int k = from % 4; k > to % 4; --k) keys += "key Up\nwait 2\n";
+    return keys;
+}
+
+TEST(IdiomE2E, OnATVTheRemoteAloneSolvesLevelOne) {
+    const std::string options =
+        "--seed 4 --entry Challenge/RavedOdoDaded_TV --entry-device TV --screen 1334x750";
+    // The consent's first item is Agree; then the main menu's first is the start button.
+    const std::string start = "wait 60\nkey Return\nwait 10\nkey Return\nwait 10\n";
+    const std::vector<int> buttons = LevelOneButtons(start, options);
+    ASSERT_EQ(buttons.size(), 4u);
+
+    Shell s;
+    std::string script = start + "dump-scene " + s.File("playing.json") + "\n";
+    int at = 0;
+    for (int b : buttons) {
+        script += Walk(at, b) + "key Return\nwait 2\n";
+        at = b;
+    }
+    script += "wait 90\ndump-scene " + s.File("shown.json") + "\nkey Return\nwait 10\ndump-scene " +
+              s.File("next.json") + "\n";
+    ASSERT_EQ(s.Play(script, options), 0) << s.log;
+    const json playing = s.Json("playing.json");
+    EXPECT_EQ(Component(*Find(playing, "/Managers"), "App.TVFocusManager")["fields"]["focused"],
+              kScreens + "Game/IdiomPanel/CharBox/0");
+    ExpectSolvedLevelOne(s.Json("shown.json"));
+    EXPECT_EQ(TextAt(s.Json("next.json"), kScreens + "Game/LevelBadge/Text"), "第2关");
+    EXPECT_NE(s.log.find("CallNative, type = LevelNum, param=2"), std::string::npos) << s.log;
+}
+
+}  // namespace
