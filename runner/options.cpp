@@ -83,6 +83,8 @@ std::string HelpText() {
            "                       Left Right Escape Back F12 PadA PadB (F12 also saves a\n"
            "                       screenshot, as in the window)\n"
            "  click PATH           the click a player's tap on that active button would give\n"
+           "  click-text PATH TEXT the same on the first active button at or below PATH\n"
+           "                       whose text reads TEXT (one word)\n"
            "  screenshot FILE.png  writes the last drawn frame\n"
            "  dump-scene FILE.json every object (active or not), its world position and\n"
            "                       components, behaviours with their registered fields\n"

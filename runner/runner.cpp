@@ -130,6 +130,10 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
     scriptHooks.click = [&eng](const std::string& path, std::string& err) {
         return eng.GetSubsystem<engine::UISystem>().Click(path, err);
     };
+    scriptHooks.clickText = [&eng](const std::string& path, const std::string& label,
+                                   std::string& err) {
+        return eng.GetSubsystem<engine::UISystem>().ClickByText(path, label, err);
+    };
     if (window) {
         // A presented window frame cannot be read back: the next frame is captured as it is drawn.
         scriptHooks.screenshot = [&capture](const std::string& file, std::string&) {

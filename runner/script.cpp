@@ -26,17 +26,17 @@ struct Syntax {
     Kind kind;
     int numbers;      // how many numbers follow
     int coordinates;  // how many of them, from the first, are screen coordinates
-    bool text;        // one word follows instead
+    int words;        // how many words follow instead
 };
 
 constexpr Syntax kSyntax[] = {
-    {"wait", Kind::Wait, 1, 0, false},          {"wait-seconds", Kind::WaitSeconds, 1, 0, false},
-    {"down", Kind::Down, 2, 2, false},          {"move", Kind::Move, 2, 2, false},
-    {"up", Kind::Up, 2, 2, false},              {"tap", Kind::Tap, 2, 2, false},
-    {"drag", Kind::Drag, 5, 4, false},          {"key", Kind::Key, 0, 0, true},
-    {"click", Kind::Click, 0, 0, true},         {"screenshot", Kind::Screenshot, 0, 0, true},
-    {"dump-scene", Kind::DumpScene, 0, 0, true}, {"dump-store", Kind::DumpStore, 0, 0, true},
-    {"quit", Kind::Quit, 0, 0, false},
+    {"wait", Kind::Wait, 1, 0, 0},          {"wait-seconds", Kind::WaitSeconds, 1, 0, 0},
+    {"down", Kind::Down, 2, 2, 0},          {"move", Kind::Move, 2, 2, 0},
+    {"up", Kind::Up, 2, 2, 0},              {"tap", Kind::Tap, 2, 2, 0},
+    {"drag", Kind::Drag, 5, 4, 0},          {"key", Kind::Key, 0, 0, 1},
+    {"click", Kind::Click, 0, 0, 1},        {"click-text", Kind::ClickText, 0, 0, 2},
+    {"screenshot", Kind::Screenshot, 0, 0, 1}, {"dump-scene", Kind::DumpScene, 0, 0, 1},
+    {"dump-store", Kind::DumpStore, 0, 0, 1}, {"quit", Kind::Quit, 0, 0, 0},
 };
 
 struct KeyName {
@@ -113,18 +113,19 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
         for (const Syntax& s : kSyntax)
             if (w[0] == s.name) syntax = &s;
         if (!syntax) return fail("unknown command " + engine::Quoted(w[0], 40));
-        const size_t wanted = size_t(syntax->numbers) + (syntax->text ? 1 : 0);
+        const size_t wanted = size_t(syntax->numbers) + size_t(syntax->words);
         if (w.size() - 1 != wanted)
             return fail("'" + w[0] + "' takes " + std::to_string(wanted) + " argument" +
                         (wanted == 1 ? "" : "s") + ", not " + std::to_string(w.size() - 1));
-        ScriptCommand c{syntax->kind, lineNo, {}, {}};
+        ScriptCommand c{syntax->kind, lineNo, {}, {}, {}};
         for (int i = 0; i < syntax->numbers; ++i) {
             float v = 0;
             if (!ParseNumber(w[size_t(i) + 1], v))
                 return fail("'" + w[0] + "' needs numbers, not " + engine::Quoted(w[size_t(i) + 1], 40));
             c.numbers.push_back(v);
         }
-        if (syntax->text) c.text = w[1];
+        if (syntax->words > 0) c.text = w[1];
+        if (syntax->words > 1) c.label = w[2];
         if (c.kind == Kind::Wait && !WholeInRange(c.numbers[0], 0, kMaxWaitFrames))
             return fail("'wait' needs a whole, positive number of frames, at most 10000000, not " +
                         engine::Quoted(w[1], 40));
@@ -226,6 +227,11 @@ bool ScriptPlayer::BeforeFrame() {
             case Kind::Click:
                 if (!mHooks.click) return Fail(c, "click needs the UI, which this build lacks");
                 if (!mHooks.click(c.text, error)) return Fail(c, error);
+                continue;
+            case Kind::ClickText:
+                if (!mHooks.clickText)
+                    return Fail(c, "click-text needs the UI, which this build lacks");
+                if (!mHooks.clickText(c.text, c.label, error)) return Fail(c, error);
                 continue;
             case Kind::Screenshot:
                 if (!mHooks.screenshot)

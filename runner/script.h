@@ -7,6 +7,7 @@
 //   drag X1 Y1 X2 Y2 F     down, F frames of moves to X2 Y2, up (a frame after each)
 //   key NAME               a key press (Return Up Down Left Right Escape Back ...), one frame
 //   click PATH             the click a player's tap on that active button would give
+//   click-text PATH TEXT   the same on the first active button at or below PATH reading TEXT
 //   screenshot FILE.png    dump-scene FILE.json   dump-store FILE.json   quit
 //
 // A screenshot takes no frame headless; in a window it takes the next one, read back as drawn.
@@ -28,13 +29,14 @@ namespace runner {
 
 struct ScriptCommand {
     enum class Kind {
-        Wait, WaitSeconds, Down, Move, Up, Tap, Drag, Key, Click, Screenshot, DumpScene,
-        DumpStore, Quit
+        Wait, WaitSeconds, Down, Move, Up, Tap, Drag, Key, Click, ClickText, Screenshot,
+        DumpScene, DumpStore, Quit
     };
     Kind kind;
     int line = 0;
     std::vector<float> numbers;
-    std::string text;  // path, file or key name
+    std::string text;   // path, file or key name
+    std::string label;  // click-text: the text the button reads
 };
 
 struct Script {
@@ -53,6 +55,9 @@ bool LookUpKey(const std::string& name, engine::Key& key, std::optional<engine::
 struct ScriptHooks {
     // Clicks the active button at `path`; false with `error` set when it cannot.
     std::function<bool(const std::string& path, std::string& error)> click;
+    // Clicks the first active button at or below `path` whose text reads `label`.
+    std::function<bool(const std::string& path, const std::string& label, std::string& error)>
+        clickText;
     // Writes the last drawn frame to `file`; false with `error` set when it cannot.
     std::function<bool(const std::string& file, std::string& error)> screenshot;
     // Set where a frame can only be read back while it is drawn (a window): `screenshot` then

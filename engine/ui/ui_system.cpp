@@ -8,6 +8,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/core/log.h"
+#include "engine/ui/text.h"
 
 namespace engine {
 
@@ -135,6 +137,54 @@ bool UISystem::Click(const std::string& path, std::string& error) {
     }
     if (!b->IsInteractable()) {
         error = "the button " + path + " is not interactable";
+        return false;
+    }
+    b->Click();
+    return true;
+}
+
+namespace {
+
+// The first text at or below `o`, active objects only.
+const Text* FirstText(const SceneObject& o) {
+    if (const auto* t = o.GetComponent<Text>(); t && t->IsEnabled()) return t;
+    for (size_t i = 0; i < o.ChildCount(); ++i) {
+        const SceneObject& child = *o.Child(i);
+        if (!child.ActiveInHierarchy()) continue;
+        if (const Text* t = FirstText(child)) return t;
+    }
+    return nullptr;
+}
+
+Button* ButtonLabelled(SceneObject& o, const std::string& label) {
+    if (auto* b = o.GetComponent<Button>(); b && b->IsEnabled()) {
+        const Text* t = FirstText(o);
+        if (t && t->GetText() == label) return b;
+    }
+    for (size_t i = 0; i < o.ChildCount(); ++i) {
+        SceneObject& child = *o.Child(i);
+        if (!child.ActiveInHierarchy()) continue;
+        if (Button* b = ButtonLabelled(child, label)) return b;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool UISystem::ClickByText(const std::string& path, const std::string& label,
+                           std::string& error) {
+    SceneObject* o = mEngine.GetScene().Find(path);
+    if (!o) {
+        error = "no active object at " + path;
+        return false;
+    }
+    Button* b = ButtonLabelled(*o, label);
+    if (!b) {
+        error = "no active button reading " + Quoted(label, 40) + " at or below " + path;
+        return false;
+    }
+    if (!b->IsInteractable()) {
+        error = "the button reading " + Quoted(label, 40) + " is not interactable";
         return false;
     }
     b->Click();

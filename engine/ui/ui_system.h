@@ -45,6 +45,9 @@ public:
     Graphic* HitTest(Vec2 screen) const;
     // The click a player's tap on the active button at `path` would give; false with `error`.
     bool Click(const std::string& path, std::string& error);
+    // The same click on the first active button at or below `path` (depth first, in child
+    // order) whose first text reads `label`: tests reach a button by what a player reads on it.
+    bool ClickByText(const std::string& path, const std::string& label, std::string& error);
 
     // An immediate-mode label: drawn above everything in this frame only, at `topLeft` in screen
     // pixels (diagnostics such as a frame-rate readout). Call it every frame it should show.

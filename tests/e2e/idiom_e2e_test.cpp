@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "e2e/shell_run.h"
+#include "games/guess_the_idiom/idiom_data.h"
 
 namespace {
 
@@ -123,6 +124,76 @@ TEST(IdiomE2E, OnATVTheRemoteAloneSolvesLevelOne) {
     ExpectSolvedLevelOne(s.Json("shown.json"));
     EXPECT_EQ(TextAt(s.Json("next.json"), kScreens + "Game/LevelBadge/Text"), "第2关");
     EXPECT_NE(s.log.find("CallNative, type = LevelNum, param=2"), std::string::npos) << s.log;
+}
+
+// The four characters of a row's answer, each a UTF-8 string.
+std::vector<std::string> AnswerOf(const RavedOdoDaded::IdiomRow& row) {
+    std::vector<std::string> chars;
+    std::string_view answer = row[RavedOdoDaded::kAnswer];
+    for (size_t from = 0;;) {
+        const size_t comma = answer.find(',', from);
+        chars.emplace_back(answer.substr(from, comma - from));
+        if (comma == std::string_view::npos) return chars;
+        from = comma + 1;
+    }
+}
+
+// A player who knows every answer: all 134 levels by clicks in one run, claiming each bonus as
+// it comes; then a second start on the same data. Larger frames keep the run short.
+TEST(IdiomE2E, SolvingEveryLevelEndsOnTheAllSolvedMenuAndAStartAgainKeepsIt) {
+    const auto table = RavedOdoDaded::IdiomData::getIdiomList();
+    ASSERT_EQ(table.size(), 134u);
+    const std::string grid = kScreens + "Game/IdiomPanel/CharBox";
+    std::string script = "wait-seconds 1\nclick /Canvas/TVFirst/Panel/Agree\nclick " + kScreens +
+                         "MainMenu/BtnStart\nwait 1\n";
+    int gold = 0, stars = 0, bonuses = 0;
+    for (const RavedOdoDaded::IdiomRow& row : table) {
+        for (const std::string& ch : AnswerOf(row)) script += "click-text " + grid + " " + ch + "\n";
+        // The panel opens 0.3 s after the pass; its buttons answer 1.5 s later at the latest.
+        script += "wait-seconds 2\n";
+        const int difficulty = row[RavedOdoDaded::kDifficulty] == "简单"   ? 1
+                               : row[RavedOdoDaded::kDifficulty] == "一般" ? 2
+                                                                           : 3;
+        gold += 10 * difficulty;
+        stars += 3;
+        if (stars > 20) {  // the bonus comes with the first star beyond 20
+            stars -= 20;
+            ++bonuses;
+            gold += 50;
+            script += "click " + kResult + "/BonusPanel/Card/Claim\nwait 1\n";
+        }
+        script += "click " + kResult + "/Panel/BtnGroup/NextLevel\nwait 1\n";
+    }
+    Shell s;
+    script += "wait-seconds 1\ndump-scene " + s.File("end.json") + "\ndump-store " +
+              s.File("store.json") + "\n";
+    ASSERT_EQ(s.Play(script, "--seed 9 --dt 0.05"), 0) << s.log.substr(s.log.size() > 2000 ? s.log.size() - 2000 : 0);
+    EXPECT_EQ(s.log.find("error:"), std::string::npos);
+    EXPECT_EQ(s.log.find("idiom of level 135"), std::string::npos);
+    EXPECT_NE(s.log.find("CallNative, type = LevelNum, param=134"), std::string::npos);
+    EXPECT_EQ(s.log.find("param=135"), std::string::npos);
+
+    const json end = s.Json("end.json");
+    EXPECT_TRUE(Active(end, kScreens + "MainMenu"));
+    EXPECT_TRUE(Active(end, kScreens + "MainMenu/AllSolved"));
+    EXPECT_EQ(TextAt(end, kScreens + "MainMenu/LevelBadge/Value"), "<color=yellow>134</color>/134");
+    EXPECT_EQ(TextAt(end, kScreens + "MainMenu/BonusBadge/Value"),
+              "<color=yellow>" + std::to_string(bonuses) + "</color>/6");
+    EXPECT_EQ(TextAt(end, "/Canvas/GoldGroup/Amount"), std::to_string(gold));
+
+    const json store = s.Json("store.json");
+    EXPECT_EQ(store["ChallengeRavedOdoDaded_LevelNum"], 134) << store.dump();
+    EXPECT_EQ(store["QuovaApp_Gold"], gold);
+
+    // Started again on the same data: still every level solved, nothing lost.
+    const std::string restart = "wait-seconds 1\ndump-scene " + s.File("again.json") +
+                                "\ndump-store " + s.File("again-store.json") + "\n";
+    ASSERT_EQ(s.Play(restart, "--dt 0.05"), 0) << s.log;
+    const json back = s.Json("again.json");
+    EXPECT_TRUE(Active(back, kScreens + "MainMenu/AllSolved"));
+    EXPECT_EQ(TextAt(back, kScreens + "MainMenu/LevelBadge/Value"),
+              "<color=yellow>134</color>/134");
+    EXPECT_EQ(s.Json("again-store.json"), store);
 }
 
 }  // namespace
