@@ -1,5 +1,6 @@
 #include "runner/runner.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -42,9 +43,51 @@ std::string AssetRoot(const RunnerOptions& o) {
     return QUOVA_DEFAULT_ASSET_DIR;
 }
 
+// --frame-times: one line a frame, in ms; '#' lines are comments.
+class FrameTimes {
+public:
+    FrameTimes() = default;
+    FrameTimes(const FrameTimes&) = delete;
+    FrameTimes& operator=(const FrameTimes&) = delete;
+    ~FrameTimes() { Close(); }
+
+    bool Open(const std::string& path) {
+        mFile = std::fopen(path.c_str(), "w");
+        if (!mFile) return false;
+        std::fputs("# total logic physics drawing (ms), one line a frame from frame 0\n", mFile);
+        return true;
+    }
+    void Write(const engine::FrameStats& s) {
+        if (mFile)
+            std::fprintf(mFile, "%.3f %.3f %.3f %.3f\n", s.total * 1e3, s.logic * 1e3,
+                         s.physics * 1e3, s.drawing * 1e3);
+    }
+    // The steady clock's reading lets a parent process measure from its spawn to the same moment.
+    void WriteLaunch(std::chrono::steady_clock::time_point started) {
+        if (!mFile) return;
+        using namespace std::chrono;
+        const auto now = steady_clock::now();
+        std::fprintf(mFile, "# launch: %.3f ms from main to the end of frame 0 (steady clock %.6f s)\n",
+                     duration<double, std::milli>(now - started).count(),
+                     duration<double>(now.time_since_epoch()).count());
+    }
+    // False when anything written was lost.
+    bool Close() {
+        if (!mFile) return true;
+        const bool ok = !std::ferror(mFile);
+        const bool closed = std::fclose(mFile) == 0;
+        mFile = nullptr;
+        return ok && closed;
+    }
+
+private:
+    std::FILE* mFile = nullptr;
+};
+
 }  // namespace
 
 int RunMain(int argc, char** argv, const GameHooks& hooks) {
+    const auto started = std::chrono::steady_clock::now();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     std::optional<RunnerOptions> parsed = ParseOptions(args, error);
@@ -63,6 +106,11 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
     }
     if (!o.logFile.empty() && !engine::Log::OpenFile(o.logFile))
         return Problem("cannot write the log file " + o.logFile, 2);
+    FrameTimes frameTimes;
+    if (!o.frameTimesFile.empty() && !frameTimes.Open(o.frameTimesFile)) {
+        engine::Log::CloseFile();
+        return Problem("cannot write the frame-time file " + o.frameTimesFile, 2);
+    }
 
     engine::RegisterEngineTypes();
     if (hooks.registerTypes) hooks.registerTypes();
@@ -162,10 +210,17 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
         if (o.frames && frame >= *o.frames && !(player && player->ScreenshotWaiting())) break;
         if (window && !window->PumpEvents(eng)) break;  // the window was closed: a normal quit
         eng.RunFrame(window ? window->Pace(eng.GetTime().targetFrameRate) : o.dt);
+        frameTimes.Write(eng.LastFrame());
+        if (frame == 0) frameTimes.WriteLaunch(started);
         if (eng.QuitRequested()) break;
     }
     eng.Shutdown();
     engine::Log::CloseFile();
+    if (!frameTimes.Close()) {
+        std::fprintf(stderr, "quova: cannot write the frame times to %s\n",
+                     o.frameTimesFile.c_str());
+        if (code == 0) code = 1;
+    }
     return code;
 }
 
