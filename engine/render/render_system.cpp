@@ -56,9 +56,12 @@ void RenderSystem::AddDrawable(WorldDrawable* d) {
     if (d->mDrawSequence == 0) d->mDrawSequence = mNextSequence++;
     mDrawables.push_back(d);
     if (mSorted.capacity() < mDrawables.capacity()) mSorted.reserve(mDrawables.capacity());
+    mDrawablesChanged = true;
 }
 
-void RenderSystem::RemoveDrawable(WorldDrawable* d) { std::erase(mDrawables, d); }
+void RenderSystem::RemoveDrawable(WorldDrawable* d) {
+    if (std::erase(mDrawables, d)) mDrawablesChanged = true;
+}
 
 void RenderSystem::AddOverlay(OverlayDrawer* o) {
     if (std::find(mOverlays.begin(), mOverlays.end(), o) == mOverlays.end()) mOverlays.push_back(o);
@@ -78,18 +81,25 @@ void RenderSystem::Draw() {
     InsertionSort(mCameras, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     mDevice->BeginFrame(mCameras.empty() ? Color{0, 0, 0, 1} : mCameras.front()->background);
 
-    mSorted.clear();
-    for (WorldDrawable* d : mDrawables) {
+    if (mDrawablesChanged) {
+        mSorted.clear();
+        for (WorldDrawable* d : mDrawables) mSorted.push_back({0, 0, d->mDrawSequence, d});
+        mDrawablesChanged = false;
+    }
+    for (DrawKey& k : mSorted) {
         // A NaN would break the sort's ordering (and std::sort may then run off the array).
-        const float z = d->SortZ();
-        mSorted.push_back({std::isnan(z) ? 0.0f : z, d->sortingOrder, d->mDrawSequence, d});
+        const float z = k.drawable->SortZ();
+        k.z = std::isnan(z) ? 0.0f : z;
+        k.sortingOrder = k.drawable->sortingOrder;
     }
     // Sequences are unique, so the order is total and an unstable sort is deterministic.
-    std::sort(mSorted.begin(), mSorted.end(), [](const DrawKey& a, const DrawKey& b) {
+    const auto farToNear = [](const DrawKey& a, const DrawKey& b) {
         if (a.z != b.z) return a.z > b.z;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.sequence < b.sequence;
-    });
+    };
+    if (!std::is_sorted(mSorted.begin(), mSorted.end(), farToNear))
+        std::sort(mSorted.begin(), mSorted.end(), farToNear);
     for (Camera* cam : mCameras) {
         DrawContext ctx{*mDevice, *cam, mInterpolation};
         for (const DrawKey& k : mSorted) k.drawable->DrawWorld(ctx);

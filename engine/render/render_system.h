@@ -55,8 +55,9 @@ private:
     std::unique_ptr<RenderDevice> mDevice;
     std::vector<Camera*> mCameras;
     std::vector<WorldDrawable*> mDrawables;
-    // One frame's draw order: the sort keys are read once per drawable, then sorted as plain
-    // data. Its capacity follows mDrawables', so a steady frame does not allocate.
+    // The draw order: the sort keys are read once per drawable and frame, then sorted as plain
+    // data. Kept from frame to frame, so an unchanged world is only checked; rebuilt when the set
+    // of drawables changes. Its capacity follows mDrawables', so a steady frame does not allocate.
     struct DrawKey {
         float z;
         int sortingOrder;
@@ -64,6 +65,7 @@ private:
         WorldDrawable* drawable;
     };
     std::vector<DrawKey> mSorted;
+    bool mDrawablesChanged = false;
     std::vector<OverlayDrawer*> mOverlays;
     uint64_t mNextSequence = 1;
     float mInterpolation = 1.0f;

@@ -116,6 +116,16 @@ TEST_F(RenderTest, SpritesDrawFarToNearThenByOrder) {
     engine.RunFrame(1.0f / 60.0f);
     EXPECT_GT(Pixel(100, 200).r, 0.9f);
     EXPECT_GT(Pixel(100, 200).g, 0.9f) << "yellow: made after the green one";
+    // Moving and reordering without a change of the set of drawables redraws in the new order.
+    engine::SceneObject* far = scene.FindByName("far");
+    far->SetLocalPosition({1, 2, -2});
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_GT(Pixel(100, 200).r, 0.9f);
+    EXPECT_LT(Pixel(100, 200).g, 0.1f) << "red: moved nearest";
+    far->SetLocalPosition({1, 2, -1});
+    far->GetComponent<engine::SpriteRenderer>()->sortingOrder = -1;
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_GT(Pixel(100, 200).g, 0.9f) << "yellow again: red has the lowest order at equal z";
 }
 
 TEST_F(RenderTest, DrawablesWithoutAFiniteDepthDrawAtZeroAmongTheOthers) {
