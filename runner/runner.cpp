@@ -62,6 +62,12 @@ public:
             std::fprintf(mFile, "%.3f %.3f %.3f %.3f\n", s.total * 1e3, s.logic * 1e3,
                          s.physics * 1e3, s.drawing * 1e3);
     }
+    void WriteLoaded(std::chrono::steady_clock::time_point started) {
+        if (!mFile) return;
+        const auto since = std::chrono::steady_clock::now() - started;
+        std::fprintf(mFile, "# loaded: %.3f ms from main to the scene loaded\n",
+                     std::chrono::duration<double, std::milli>(since).count());
+    }
     // The steady clock's reading lets a parent process measure from its spawn to the same moment.
     void WriteLaunch(std::chrono::steady_clock::time_point started) {
         if (!mFile) return;
@@ -171,6 +177,8 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
         engine::Log::CloseFile();
         return 1;
     }
+
+    frameTimes.WriteLoaded(started);
 
     engine::FrameCapture capture(eng);
     std::optional<ScriptPlayer> player;

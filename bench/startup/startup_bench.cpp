@@ -1,5 +1,6 @@
 // Start-up and smoothness of the real program: runs `quova --headless` on the shell several
 // times, each with a fresh data folder, and reports per run and as medians over the runs:
+//   - the ms from main() to the scene loaded;
 //   - launch: ms from main() to the end of frame 0 (the program's own figure) and from the
 //     spawn of the process to the same moment (exec, loading, static set-up included);
 //   - the worst frame and the median frame of frames 1..N-1 (frame 0 is part of the launch),
@@ -43,6 +44,7 @@ double Median(std::vector<double> v) {
 }
 
 struct Run {
+    double loadedMs = 0;      // main() to the scene loaded
     double launchMs = 0;      // main() to the end of frame 0
     double launchWallMs = 0;  // spawn to the end of frame 0
     double firstFrameMs = 0;
@@ -103,6 +105,7 @@ bool RunOnce(const std::string& program, long frames, const std::string& screen,
     bool launchSeen = false;
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("#", 0) == 0) {
+            std::sscanf(line.c_str(), "# loaded: %lf ms", &out.loadedMs);
             if (std::sscanf(line.c_str(),
                             "# launch: %lf ms from main to the end of frame 0 (steady clock %lf s)",
                             &out.launchMs, &clock) == 2)
@@ -167,14 +170,15 @@ int main(int argc, char** argv) {
 
     std::printf("startup_bench: %d runs of %s --headless --frames %ld --screen %s\n", runs,
                 program.c_str(), frames, screen.c_str());
-    std::printf("%4s %10s %10s %9s %9s %7s %9s %8s  %s\n", "run", "launch ms", "wall ms",
+    std::printf("%4s %9s %10s %10s %9s %9s %7s %9s %8s  %s\n", "run", "loaded ms", "launch ms",
+                "wall ms",
                 "frame0 ms", "worst ms", "(frame)", "median ms", "peak MB", "frames > 2x median");
     std::vector<Run> all;
     for (int r = 0; r < runs; ++r) {
         Run run;
         if (!RunOnce(program, frames, screen, run)) return 1;
-        std::printf("%4d %10.1f %10.1f %9.2f %9.2f %7ld %9.2f %8.1f  %zu: %s\n", r + 1,
-                    run.launchMs, run.launchWallMs, run.firstFrameMs, run.worstMs, run.worstFrame,
+        std::printf("%4d %9.1f %10.1f %10.1f %9.2f %9.2f %7ld %9.2f %8.1f  %zu: %s\n", r + 1,
+                    run.loadedMs, run.launchMs, run.launchWallMs, run.firstFrameMs, run.worstMs, run.worstFrame,
                     run.medianMs, run.peakMb, run.slowFrames.size(),
                     FrameList(run.slowFrames).c_str());
         all.push_back(run);
@@ -191,6 +195,7 @@ int main(int argc, char** argv) {
     const double worst = median(&Run::worstMs), peak = median(&Run::peakMb);
     std::printf("\nmedians over the runs (frames 1..%ld; frame 0 is part of the launch):\n",
                 frames - 1);
+    std::printf("  main to the scene loaded      %8.1f ms\n", median(&Run::loadedMs));
     std::printf("  launch to the end of frame 0  %8.1f ms in the program, %.1f ms from the spawn"
                 "   goal < %.0f ms: %s\n",
                 launch, wall, kLaunchGoalMs, Mark(wall < kLaunchGoalMs));
