@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
     if (int(!templatePath.empty()) + int(!scenePath.empty()) + int(sprites > 0) != 1 ||
         frames < 1)
         return Usage();
-    if (assets.empty()) assets = templatePath.empty() ? QUOVA_DEFAULT_ASSET_DIR : QUOVA_BENCH_ASSETS;
+    if (assets.empty())
+        assets = templatePath.empty() ? QUOVA_DEFAULT_ASSET_DIR : QUOVA_BENCH_ASSETS;
 
     const double t0 = Now();
     // As the program does: scenes name the engine's types as well as the game's.

@@ -73,7 +73,8 @@ public:
         if (!mFile) return;
         using namespace std::chrono;
         const auto now = steady_clock::now();
-        std::fprintf(mFile, "# launch: %.3f ms from main to the end of frame 0 (steady clock %.6f s)\n",
+        std::fprintf(mFile,
+                     "# launch: %.3f ms from main to the end of frame 0 (steady clock %.6f s)\n",
                      duration<double, std::milli>(now - started).count(),
                      duration<double>(now.time_since_epoch()).count());
     }

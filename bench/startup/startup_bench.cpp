@@ -9,10 +9,10 @@
 //
 //   startup_bench [--runs N] [--frames N] [--screen WxH] [--program PATH]
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -178,8 +178,8 @@ int main(int argc, char** argv) {
         Run run;
         if (!RunOnce(program, frames, screen, run)) return 1;
         std::printf("%4d %9.1f %10.1f %10.1f %9.2f %9.2f %7ld %9.2f %8.1f  %zu: %s\n", r + 1,
-                    run.loadedMs, run.launchMs, run.launchWallMs, run.firstFrameMs, run.worstMs, run.worstFrame,
-                    run.medianMs, run.peakMb, run.slowFrames.size(),
+                    run.loadedMs, run.launchMs, run.launchWallMs, run.firstFrameMs, run.worstMs,
+                    run.worstFrame, run.medianMs, run.peakMb, run.slowFrames.size(),
                     FrameList(run.slowFrames).c_str());
         all.push_back(run);
     }
