@@ -28,6 +28,8 @@
 #define QUOVA_COUNT_ALLOCATIONS 1
 #endif
 
+#if QUOVA_COUNT_ALLOCATIONS
+
 namespace {
 
 // Only the thread that asks counts: the frame runs on it.
@@ -45,12 +47,6 @@ void NoteAllocation() {
     if (n < kKept) gDepths[n] = backtrace(gStacks[n], kDepth);
     tInHook = false;
 }
-
-}  // namespace
-
-#if QUOVA_COUNT_ALLOCATIONS
-
-namespace {
 
 void* Allocate(std::size_t size) {
     NoteAllocation();
@@ -98,8 +94,6 @@ void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcep
     std::free(p);
 }
 
-#endif
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -120,6 +114,12 @@ void PrintFirstStacks(long count) {
         backtrace_symbols_fd(gStacks[i], gDepths[i], STDERR_FILENO);
     }
 }
+
+}  // namespace
+
+#endif
+
+namespace {
 
 TEST(FrameAllocations, SteadyShellFramesMakeNoHeapAllocation) {
 #if !QUOVA_COUNT_ALLOCATIONS
