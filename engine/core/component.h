@@ -41,7 +41,7 @@ public:
 
     // The kinds the canvas's draw walk looks for, set by their constructors, so the walk tests a
     // bit instead of a dynamic_cast per component and frame.
-    enum Role : uint8_t { kRoleGraphic = 1, kRoleRectMask = 2 };
+    enum Role : uint8_t { kRoleGraphic = 1, kRoleRectMask = 2, kRoleRectTransform = 4 };
     bool HasRole(Role r) const { return (mRoles & r) != 0; }
 
 protected:

@@ -105,7 +105,12 @@ void Canvas::DrawOverlay(RenderDevice& device) {
             for (size_t i = 0; i < o.ChildCount(); ++i) {
                 SceneObject& child = *o.Child(i);
                 if (!child.ActiveInHierarchy()) continue;
-                const auto* rt = child.GetComponent<RectTransform>();
+                const RectTransform* rt = nullptr;
+                for (size_t k = 0; k < child.ComponentCount() && !rt; ++k) {
+                    Component* c = child.ComponentAt(k);
+                    if (c->IsAlive() && c->HasRole(Component::kRoleRectTransform))
+                        rt = static_cast<const RectTransform*>(c);
+                }
                 Walk(child, rt ? RectTransform::ChildFrame(frame, *rt) : frame, ctx);
             }
         }
