@@ -17,6 +17,7 @@
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
+#include "runner/frame_times.h"
 #include "runner/options.h"
 #include "runner/script.h"
 
@@ -42,54 +43,6 @@ std::string AssetRoot(const RunnerOptions& o) {
     if (const char* env = std::getenv("QUOVA_ASSETS"); env && *env) return env;
     return QUOVA_DEFAULT_ASSET_DIR;
 }
-
-// --frame-times: one line a frame, in ms; '#' lines are comments.
-class FrameTimes {
-public:
-    FrameTimes() = default;
-    FrameTimes(const FrameTimes&) = delete;
-    FrameTimes& operator=(const FrameTimes&) = delete;
-    ~FrameTimes() { Close(); }
-
-    bool Open(const std::string& path) {
-        mFile = std::fopen(path.c_str(), "w");
-        if (!mFile) return false;
-        std::fputs("# total logic physics drawing (ms), one line a frame from frame 0\n", mFile);
-        return true;
-    }
-    void Write(const engine::FrameStats& s) {
-        if (mFile)
-            std::fprintf(mFile, "%.3f %.3f %.3f %.3f\n", s.total * 1e3, s.logic * 1e3,
-                         s.physics * 1e3, s.drawing * 1e3);
-    }
-    void WriteLoaded(std::chrono::steady_clock::time_point started) {
-        if (!mFile) return;
-        const auto since = std::chrono::steady_clock::now() - started;
-        std::fprintf(mFile, "# loaded: %.3f ms from main to the scene loaded\n",
-                     std::chrono::duration<double, std::milli>(since).count());
-    }
-    // The steady clock's reading lets a parent process measure from its spawn to the same moment.
-    void WriteLaunch(std::chrono::steady_clock::time_point started) {
-        if (!mFile) return;
-        using namespace std::chrono;
-        const auto now = steady_clock::now();
-        std::fprintf(mFile,
-                     "# launch: %.3f ms from main to the end of frame 0 (steady clock %.6f s)\n",
-                     duration<double, std::milli>(now - started).count(),
-                     duration<double>(now.time_since_epoch()).count());
-    }
-    // False when anything written was lost.
-    bool Close() {
-        if (!mFile) return true;
-        const bool ok = !std::ferror(mFile);
-        const bool closed = std::fclose(mFile) == 0;
-        mFile = nullptr;
-        return ok && closed;
-    }
-
-private:
-    std::FILE* mFile = nullptr;
-};
 
 }  // namespace
 
