@@ -42,6 +42,7 @@ bool ValidEntryDevice(const std::string& d) {
 std::string HelpText() {
     return "usage: quova [--headless] [--frames N] [--dt S] [--screen WxH] [--data-dir DIR]\n"
            "             [--lang CODE] [--seed N] [--script FILE] [--log FILE]\n"
+           "             [--frame-times FILE]\n"
            "             [--entry-device KIND] [--entry TYPE/NAME|*] [--scene NAME|FILE.json]\n"
            "             [--assets DIR] [--resources DIR] [--no-mouse-touch]\n"
            "\n"
@@ -60,6 +61,10 @@ std::string HelpText() {
            "  --seed N             seeds every random generator (tests)\n"
            "  --script FILE        feeds input and takes dumps, one command a line (below)\n"
            "  --log FILE           also writes the developer log to FILE\n"
+           "  --frame-times FILE   writes one line a frame to FILE: total, logic, physics and\n"
+           "                       drawing in ms; '#' lines are comments, among them the ms\n"
+           "                       from the program's start to the scene loaded and to the end\n"
+           "                       of frame 0\n"
            "  --entry-device KIND  the device the build is for: PhonePortrait, PhoneLandscape or\n"
            "                       TV (the last two are landscape)\n"
            "  --entry TYPE/NAME|*  the game opened after the launcher (such as Mini/Pea), or *\n"
@@ -185,6 +190,8 @@ std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args,
             if (!nonEmpty(o.scriptFile)) return std::nullopt;
         } else if (a == "--log") {
             if (!nonEmpty(o.logFile)) return std::nullopt;
+        } else if (a == "--frame-times") {
+            if (!nonEmpty(o.frameTimesFile)) return std::nullopt;
         } else if (a == "--scene") {
             if (!nonEmpty(o.scene)) return std::nullopt;
         } else if (a == "--assets") {

@@ -1,5 +1,6 @@
 #include "runner/runner.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
+#include "runner/frame_times.h"
 #include "runner/options.h"
 #include "runner/script.h"
 
@@ -45,6 +47,7 @@ std::string AssetRoot(const RunnerOptions& o) {
 }  // namespace
 
 int RunMain(int argc, char** argv, const GameHooks& hooks) {
+    const auto started = std::chrono::steady_clock::now();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     std::optional<RunnerOptions> parsed = ParseOptions(args, error);
@@ -63,6 +66,11 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
     }
     if (!o.logFile.empty() && !engine::Log::OpenFile(o.logFile))
         return Problem("cannot write the log file " + o.logFile, 2);
+    FrameTimes frameTimes;
+    if (!o.frameTimesFile.empty() && !frameTimes.Open(o.frameTimesFile)) {
+        engine::Log::CloseFile();
+        return Problem("cannot write the frame-time file " + o.frameTimesFile, 2);
+    }
 
     engine::RegisterEngineTypes();
     if (hooks.registerTypes) hooks.registerTypes();
@@ -124,6 +132,8 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
         return 1;
     }
 
+    frameTimes.WriteLoaded(started);
+
     engine::FrameCapture capture(eng);
     std::optional<ScriptPlayer> player;
     ScriptHooks scriptHooks;
@@ -166,10 +176,17 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
         if (o.frames && frame >= *o.frames && !(player && player->ScreenshotWaiting())) break;
         if (window && !window->PumpEvents(eng)) break;  // the window was closed: a normal quit
         eng.RunFrame(window ? window->Pace(eng.GetTime().targetFrameRate) : o.dt);
+        frameTimes.Write(eng.LastFrame());
+        if (frame == 0) frameTimes.WriteLaunch(started);
         if (eng.QuitRequested()) break;
     }
     eng.Shutdown();
     engine::Log::CloseFile();
+    if (!frameTimes.Close()) {
+        std::fprintf(stderr, "quova: cannot write the frame times to %s\n",
+                     o.frameTimesFile.c_str());
+        if (code == 0) code = 1;
+    }
     return code;
 }
 

@@ -2,6 +2,7 @@
 // A component is a piece of data or behaviour attached to a scene object. Plain components hold
 // data (a transform-like rectangle, a mesh); Behaviour (behaviour.h) adds the lifecycle.
 
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/object.h"
@@ -38,8 +39,14 @@ public:
     // Whether this is a Behaviour (cheaper than a dynamic_cast in the lifecycle walks).
     virtual bool IsBehaviour() const { return false; }
 
+    // The kinds the canvas's draw walk looks for, set by their constructors, so the walk tests a
+    // bit instead of a dynamic_cast per component and frame.
+    enum Role : uint8_t { kRoleGraphic = 1, kRoleRectMask = 2, kRoleRectTransform = 4 };
+    bool HasRole(Role r) const { return (mRoles & r) != 0; }
+
 protected:
     Component() = default;
+    void AddRole(Role r) { mRoles = uint8_t(mRoles | r); }
 
 private:
     friend class SceneObject;
@@ -47,6 +54,7 @@ private:
     friend class TypeRegistry;
     SceneObject* mObject = nullptr;
     const TypeInfo* mType = nullptr;
+    uint8_t mRoles = 0;
 };
 
 }  // namespace engine

@@ -90,6 +90,7 @@ void Engine::RunFrame(float unscaledDelta) {
     mStats.physics = t1 - t0;
     mStats.logic = t2 - t1;
     mStats.drawing = t3 - t2;
+    mStats.total = t3 - t0;
 }
 
 }  // namespace engine

@@ -55,6 +55,7 @@ struct EngineConfig {
 
 // Wall-clock cost of the last frame's parts, in seconds.
 struct FrameStats {
+    double total = 0;    // the whole RunFrame
     double logic = 0;    // starts, frames, routines, animation, destroys
     double physics = 0;  // physics hooks and world steps
     double drawing = 0;

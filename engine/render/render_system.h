@@ -3,6 +3,7 @@
 // near, then each canvas draws its UI above the world. Headless engines draw into an offscreen
 // surface; a window hands its own device over with UseDevice().
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -54,7 +55,17 @@ private:
     std::unique_ptr<RenderDevice> mDevice;
     std::vector<Camera*> mCameras;
     std::vector<WorldDrawable*> mDrawables;
-    std::vector<WorldDrawable*> mSorted;  // scratch, kept to avoid per-frame allocation
+    // The draw order: the sort keys are read once per drawable and frame, then sorted as plain
+    // data. Kept from frame to frame, so an unchanged world is only checked; rebuilt when the set
+    // of drawables changes. Its capacity follows mDrawables', so a steady frame does not allocate.
+    struct DrawKey {
+        float z;
+        int sortingOrder;
+        uint64_t sequence;
+        WorldDrawable* drawable;
+    };
+    std::vector<DrawKey> mSorted;
+    bool mDrawablesChanged = false;
     std::vector<OverlayDrawer*> mOverlays;
     uint64_t mNextSequence = 1;
     float mInterpolation = 1.0f;

@@ -82,7 +82,8 @@ void Canvas::DrawOverlay(RenderDevice& device) {
             for (size_t i = 0; i < o.ComponentCount(); ++i) {
                 Component* c = o.ComponentAt(i);
                 if (!c->IsAlive() || !c->IsBehaviour()) continue;
-                if (auto* mask = dynamic_cast<RectMask*>(c); mask && mask->IsEnabled()) {
+                if (c->HasRole(Component::kRoleRectMask) &&
+                    static_cast<RectMask*>(c)->IsEnabled()) {
                     // Within the screen: a mask far away (or not finite) clips to nothing.
                     const SDL_Rect area = PixelsWithin(ctx.ToScreen(frame.OnCanvas()), screen);
                     ctx.clip = ctx.clipped ? Intersect(ctx.clip, area) : area;
@@ -94,8 +95,9 @@ void Canvas::DrawOverlay(RenderDevice& device) {
             for (size_t i = 0; i < o.ComponentCount(); ++i) {
                 Component* c = o.ComponentAt(i);
                 if (!c->IsAlive() || !c->IsBehaviour()) continue;
-                auto* g = dynamic_cast<Graphic*>(c);
-                if (!g || !g->IsEnabled()) continue;
+                if (!c->HasRole(Component::kRoleGraphic)) continue;
+                auto* g = static_cast<Graphic*>(c);
+                if (!g->IsEnabled()) continue;
                 g->DrawUI(ctx, frame);
                 if (g->raycastTarget) ui.AddHit(*g, ctx.ToScreen(frame.OnCanvas()), ctx.clip,
                                                 ctx.clipped);
@@ -103,7 +105,12 @@ void Canvas::DrawOverlay(RenderDevice& device) {
             for (size_t i = 0; i < o.ChildCount(); ++i) {
                 SceneObject& child = *o.Child(i);
                 if (!child.ActiveInHierarchy()) continue;
-                const auto* rt = child.GetComponent<RectTransform>();
+                const RectTransform* rt = nullptr;
+                for (size_t k = 0; k < child.ComponentCount() && !rt; ++k) {
+                    Component* c = child.ComponentAt(k);
+                    if (c->IsAlive() && c->HasRole(Component::kRoleRectTransform))
+                        rt = static_cast<const RectTransform*>(c);
+                }
                 Walk(child, rt ? RectTransform::ChildFrame(frame, *rt) : frame, ctx);
             }
         }

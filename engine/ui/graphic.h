@@ -43,6 +43,7 @@ public:
     virtual void DrawUI(UIDrawContext& ctx, const UIFrame& frame) = 0;
 
 protected:
+    Graphic() { AddRole(kRoleGraphic); }
     Color mStateTint{1, 1, 1, 1};
 };
 

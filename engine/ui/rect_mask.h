@@ -5,6 +5,9 @@
 
 namespace engine {
 
-class RectMask : public Behaviour {};
+class RectMask : public Behaviour {
+public:
+    RectMask() { AddRole(kRoleRectMask); }
+};
 
 }  // namespace engine

@@ -33,6 +33,8 @@ struct UIFrame {
 
 class RectTransform : public Behaviour {
 public:
+    RectTransform() { AddRole(kRoleRectTransform); }
+
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

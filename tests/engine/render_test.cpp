@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/engine_types.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_device.h"
@@ -96,8 +98,9 @@ TEST_F(RenderTest, SpritesDrawFarToNearThenByOrder) {
         auto* r = o->AddComponent<engine::SpriteRenderer>();
         r->sprite = engine::Sprite::FromImage(engine::ImageData::Solid(100, 100, c));
         r->sortingOrder = order;
+        return o;
     };
-    add("near", -1, 0, {0, 1, 0, 1});
+    engine::SceneObject* near = add("near", -1, 0, {0, 1, 0, 1});
     add("far", 1, 5, {1, 0, 0, 1});
     add("nearOnTop", -1, 1, {0, 0, 1, 1});
     engine.RunFrame(1.0f / 60.0f);
@@ -105,6 +108,42 @@ TEST_F(RenderTest, SpritesDrawFarToNearThenByOrder) {
     scene.FindByName("nearOnTop")->SetActive(false);
     engine.RunFrame(1.0f / 60.0f);
     EXPECT_GT(Pixel(100, 200).g, 0.9f);
+    // Equal z and order: the one made later draws on top, also after the first is re-enabled.
+    add("nearLater", -1, 0, {1, 1, 0, 1});
+    near->SetActive(false);
+    engine.RunFrame(1.0f / 60.0f);
+    near->SetActive(true);
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_GT(Pixel(100, 200).r, 0.9f);
+    EXPECT_GT(Pixel(100, 200).g, 0.9f) << "yellow: made after the green one";
+    // Moving and reordering without a change of the set of drawables redraws in the new order.
+    engine::SceneObject* far = scene.FindByName("far");
+    far->SetLocalPosition({1, 2, -2});
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_GT(Pixel(100, 200).r, 0.9f);
+    EXPECT_LT(Pixel(100, 200).g, 0.1f) << "red: moved nearest";
+    far->SetLocalPosition({1, 2, -1});
+    far->GetComponent<engine::SpriteRenderer>()->sortingOrder = -1;
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_GT(Pixel(100, 200).g, 0.9f) << "yellow again: red has the lowest order at equal z";
+}
+
+TEST_F(RenderTest, DrawablesWithoutAFiniteDepthDrawAtZeroAmongTheOthers) {
+    MakeCamera(true);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Enough of them for the sort to leave its small-range path.
+    for (int i = 0; i < 64; ++i) {
+        engine::SceneObject* o = scene.CreateObject("Odd");
+        o->SetLocalPosition({1, 2, i % 2 ? nan : float(i % 7)});
+        o->AddComponent<engine::SpriteRenderer>()->sprite =
+            engine::Sprite::FromImage(engine::ImageData::Solid(100, 100, {1, 0, 0, 1}));
+    }
+    engine::SceneObject* front = scene.CreateObject("Front");
+    front->SetLocalPosition({1, 2, -0.5f});
+    front->AddComponent<engine::SpriteRenderer>()->sprite =
+        engine::Sprite::FromImage(engine::ImageData::Solid(100, 100, {0, 0, 1, 1}));
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_GT(Pixel(100, 200).b, 0.9f) << "the nearest sprite is drawn last";
 }
 
 TEST_F(RenderTest, MirroredScaleFlipsThePicture) {

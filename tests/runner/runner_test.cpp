@@ -165,6 +165,9 @@ TEST(RunnerOptions, BadArgumentsAreOneLineAndExitTwo) {
         {"--headless --data-dir ''", "--data-dir needs a value, not an empty one"},
         {"--headless --script ''", "--script needs a value, not an empty one"},
         {"--headless --log ''", "--log needs a value, not an empty one"},
+        {"--headless --frame-times ''", "--frame-times needs a value, not an empty one"},
+        {"--headless --frame-times /nonexistent/t.txt",
+         "cannot write the frame-time file /nonexistent/t.txt"},
         {"--headless --scene ''", "--scene needs a value, not an empty one"},
         {"--headless --assets ''", "--assets needs a value, not an empty one"},
         {"--headless --resources ''", "--resources needs a value, not an empty one"},
@@ -726,6 +729,46 @@ TEST(RunnerLog, ErrorLinesAlsoGoToTheLogFile) {
     EXPECT_NE(text.str().find("error: " + script + ":2: no active object at /Nothing"),
               std::string::npos)
         << text.str();
+}
+
+TEST(RunnerFrameTimes, OneLineAFrameWithItsPartsAndTheLaunchTime) {
+    TempDir dir;
+    const std::string file = (dir.path / "times.txt").string();
+    const Result r = RunProgram(kFixture, "--headless --frames 7 --scene " + kCounterScene +
+                                              " --data-dir " + dir.path.string() +
+                                              " --frame-times " + file);
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::ifstream in(file);
+    std::string line;
+    int frames = 0, launchLines = 0;
+    double firstTotal = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("#", 0) == 0) {
+            double launch = 0, clock = 0;
+            if (std::sscanf(line.c_str(),
+                            "# launch: %lf ms from main to the end of frame 0 (steady clock %lf s)",
+                            &launch, &clock) != 2)
+                continue;
+            ++launchLines;
+            EXPECT_EQ(frames, 1) << "the launch line follows frame 0";
+            EXPECT_GE(launch, firstTotal) << "the launch includes frame 0";
+            EXPECT_GT(clock, 0);
+            continue;
+        }
+        double total = -1, logic = -1, physics = -1, drawing = -1;
+        char extra = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%lf %lf %lf %lf %c", &total, &logic, &physics,
+                              &drawing, &extra),
+                  4)
+            << line;
+        EXPECT_TRUE(logic >= 0 && physics >= 0 && drawing >= 0) << line;
+        // The parts cover the whole frame; each is rounded to a microsecond.
+        EXPECT_NEAR(total, logic + physics + drawing, 0.003) << line;
+        if (frames == 0) firstTotal = total;
+        ++frames;
+    }
+    EXPECT_EQ(frames, 7);
+    EXPECT_EQ(launchLines, 1);
 }
 
 TEST(RunnerSettings, KillBetweenFlushesKeepsTheLastFlush) {

@@ -1,0 +1,165 @@
+// A steady frame of the shell makes no heap allocation: this program replaces the global
+// operator new and delete with counting ones and runs the real shell scene in this process past
+// the launcher. When it fails it prints the call stacks of the first allocations.
+
+#include <execinfo.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "app/game_types.h"
+#include "engine/core/engine.h"
+#include "engine/core/template.h"
+#include "engine/engine_types.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUOVA_COUNT_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUOVA_COUNT_ALLOCATIONS 0
+#endif
+#endif
+#ifndef QUOVA_COUNT_ALLOCATIONS
+#define QUOVA_COUNT_ALLOCATIONS 1
+#endif
+
+#if QUOVA_COUNT_ALLOCATIONS
+
+namespace {
+
+// Only the thread that asks counts: the frame runs on it.
+thread_local bool tCounting = false;
+thread_local bool tInHook = false;
+std::atomic<long> gAllocations{0};
+constexpr int kKept = 5, kDepth = 32;
+void* gStacks[kKept][kDepth];
+int gDepths[kKept];
+
+void NoteAllocation() {
+    if (!tCounting || tInHook) return;
+    tInHook = true;
+    const long n = gAllocations++;
+    if (n < kKept) gDepths[n] = backtrace(gStacks[n], kDepth);
+    tInHook = false;
+}
+
+void* Allocate(std::size_t size) {
+    NoteAllocation();
+    return std::malloc(size ? size : 1);
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    NoteAllocation();
+    void* p = nullptr;
+    const std::size_t a = std::max(sizeof(void*), std::size_t(align));
+    return posix_memalign(&p, a, size ? size : 1) == 0 ? p : nullptr;
+}
+
+void* OrThrow(void* p) {
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) { return OrThrow(Allocate(n)); }
+void* operator new[](std::size_t n) { return OrThrow(Allocate(n)); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
+void* operator new(std::size_t n, std::align_val_t a) { return OrThrow(AllocateAligned(n, a)); }
+void* operator new[](std::size_t n, std::align_val_t a) { return OrThrow(AllocateAligned(n, a)); }
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return AllocateAligned(n, a);
+}
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return AllocateAligned(n, a);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Counts the allocations of this thread while alive.
+struct CountedSpan {
+    CountedSpan() {
+        gAllocations = 0;
+        tCounting = true;
+    }
+    ~CountedSpan() { tCounting = false; }
+    long Count() const { return gAllocations; }
+};
+
+void PrintFirstStacks(long count) {
+    for (long i = 0; i < std::min<long>(count, kKept); ++i) {
+        std::fprintf(stderr, "allocation %ld of %ld:\n", i + 1, count);
+        backtrace_symbols_fd(gStacks[i], gDepths[i], STDERR_FILENO);
+    }
+}
+
+}  // namespace
+
+#endif
+
+namespace {
+
+TEST(FrameAllocations, SteadyShellFramesMakeNoHeapAllocation) {
+#if !QUOVA_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the address sanitizer's allocator replaces operator new in this build";
+#else
+    // The first call of backtrace loads its unwinder, which allocates.
+    void* warm[4];
+    (void)backtrace(warm, 4);
+    {
+        CountedSpan probe;
+        delete new int(1);
+        ASSERT_EQ(probe.Count(), 1) << "the counting operator new is not in use";
+    }
+
+    const fs::path dir = fs::temp_directory_path() / ("quova-alloc-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    engine::RegisterEngineTypes();
+    game::RegisterGameTypes();
+    std::string error;
+    ASSERT_TRUE(game::ApplyEntryOverride("PhonePortrait", "*", error)) << error;
+    long steadyAllocations = 0;
+    {
+        engine::Engine eng(engine::EngineConfig{.assetRoot = QUOVA_DEFAULT_ASSET_DIR,
+                                                .settingsPath = (dir / "settings.sqlite").string(),
+                                                .seeded = true,
+                                                .seed = 1});
+        ASSERT_TRUE(engine::LoadSceneFile(eng, std::string(QUOVA_DEFAULT_ASSET_DIR) +
+                                                   "/scenes/Shell.json"));
+        // Past the launcher (52 frames) and the dashboard's first showing.
+        for (int f = 0; f < 120; ++f) eng.RunFrame(1.0f / 60.0f);
+        {
+            CountedSpan span;
+            for (int f = 0; f < 100; ++f) eng.RunFrame(1.0f / 60.0f);
+            steadyAllocations = span.Count();
+        }
+    }
+    fs::remove_all(dir);
+    if (steadyAllocations) PrintFirstStacks(steadyAllocations);
+    EXPECT_EQ(steadyAllocations, 0) << "heap allocations in 100 steady frames of the shell";
+#endif
+}
+
+}  // namespace
