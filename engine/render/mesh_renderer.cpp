@@ -225,6 +225,7 @@ void MeshRenderer::DrawWorld(DrawContext& ctx) {
     if (indices->empty()) return;
     mLastVertices = mVertices.size();
     mLastIndices = indices->size();
+    ctx.device.Settle();
     SDL_RenderGeometry(ctx.device.Renderer(), tex, mVertices.data(), int(mVertices.size()),
                        indices->data(), int(indices->size()));
 }

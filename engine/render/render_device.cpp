@@ -2,8 +2,11 @@
 
 #include <SDL_image.h>
 
+#include <cstring>
+
 #include "engine/core/log.h"
 #include "engine/render/color_byte.h"
+#include "engine/render/draw_clip.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
@@ -16,6 +19,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int heigh
         Log::Error(std::string("cannot make the offscreen renderer: ") + SDL_GetError());
         return nullptr;
     }
+    d->mSoftware = true;
     SDL_SetRenderDrawBlendMode(d->mRenderer, SDL_BLENDMODE_BLEND);
     return d;
 }
@@ -30,6 +34,9 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, 
         Log::Error(std::string("cannot make a renderer for the window: ") + SDL_GetError());
         return nullptr;
     }
+    SDL_RendererInfo info;
+    d->mSoftware = SDL_GetRendererInfo(d->mRenderer, &info) == 0 &&
+                   ((info.flags & SDL_RENDERER_SOFTWARE) || std::strcmp(info.name, "software") == 0);
     SDL_SetRenderDrawBlendMode(d->mRenderer, SDL_BLENDMODE_BLEND);
     return d;
 }
@@ -37,6 +44,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, 
 RenderDevice::~RenderDevice() {
     for (auto& [id, t] : mImageTextures) SDL_DestroyTexture(t.texture);
     for (auto& [id, t] : mSurfaceTextures) SDL_DestroyTexture(t.texture);
+    DropPreScaled();
     if (mRenderer) SDL_DestroyRenderer(mRenderer);
     if (mSurface) SDL_FreeSurface(mSurface);
 }
@@ -95,6 +103,93 @@ void RenderDevice::ReleaseSurfaceTexture(uint64_t key) {
     mSurfaceTextures.erase(it);
 }
 
+size_t RenderDevice::PreScaledHash::operator()(const PreScaledKey& k) const {
+    size_t h = std::hash<uint64_t>()(k.image);
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h}) h = h * 1000003u ^ std::hash<int>()(v);
+    return h;
+}
+
+void RenderDevice::DropPreScaled() {
+    for (auto& [key, p] : mPreScaled) SDL_DestroyTexture(p.texture);
+    mPreScaled.clear();
+}
+
+SDL_Texture* RenderDevice::PreScaledFor(const std::shared_ptr<ImageData>& image,
+                                        const SDL_Rect& src, int w, int h) {
+    const PreScaledKey key{image->Id(), src.x, src.y, src.w, src.h, w, h};
+    auto it = mPreScaled.find(key);
+    if (it != mPreScaled.end()) {
+        it->second.lastUsed = mFrames;
+        return it->second.texture;
+    }
+    SDL_Surface* from = image->Surface();
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, from->format->format);
+    if (!scaled) return nullptr;
+    // A plain nearest-sampled stretch, as the software renderer does for a scaled copy, so the
+    // 1:1 copy of it shows the same pixels.
+    SDL_BlendMode mode;
+    SDL_GetSurfaceBlendMode(from, &mode);
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+    SDL_Rect s = src;
+    const bool ok = SDL_BlitScaled(from, &s, scaled, nullptr) == 0;
+    SDL_SetSurfaceBlendMode(from, mode);
+    SDL_Texture* t = ok ? SDL_CreateTextureFromSurface(mRenderer, scaled) : nullptr;
+    SDL_FreeSurface(scaled);
+    if (!t) return nullptr;
+    mPreScaled.emplace(key, PreScaled{image, t, mFrames});
+    return t;
+}
+
+void RenderDevice::CopyImage(const std::shared_ptr<ImageData>& image, const SDL_Rect& src,
+                             const SDL_FRect& dst, Color tint) {
+    SDL_Texture* tex = TextureFor(image);
+    if (!tex) return;
+    CopyPiece pieces[kMaxCopyPieces];
+    const int n = CutCopy(src, dst, DrawBounds(mRenderer), pieces);
+    if (n == 0) return;
+    const Uint8 r = ColorByte(tint.r), g = ColorByte(tint.g), b = ColorByte(tint.b);
+    const Uint8 a = ColorByte(tint.a);
+    const bool opaque = mFast.opaqueCopies && a == 255 && image->Opaque();
+    if (mClearPending) {
+        // SDL draws a copy at its truncated position and size.
+        const SDL_FRect& d = pieces[0].dst;
+        const int x = int(d.x), y = int(d.y), w = int(d.w), h = int(d.h);
+        const bool covers = n == 1 && opaque && !SDL_RenderIsClipEnabled(mRenderer) && x <= 0 &&
+                            y <= 0 && x + w >= mFrameW && y + h >= mFrameH;
+        if (covers)
+            mClearPending = false;
+        else
+            DoClear();
+    }
+    const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    // Only a copy drawn whole is pre-scaled: cut pieces change as things move, and SDL samples
+    // a cut piece on its own grid.
+    const bool whole = n == 1 && std::memcmp(&pieces[0].src, &src, sizeof src) == 0 &&
+                       std::memcmp(&pieces[0].dst, &dst, sizeof dst) == 0;
+    if (mFast.preScaled && mSoftware && whole) {
+        const int w = int(dst.w), h = int(dst.h);
+        if (w > 0 && h > 0 && (w != src.w || h != src.h)) {
+            if (SDL_Texture* p = PreScaledFor(image, src, w, h)) {
+                SDL_SetTextureColorMod(p, r, g, b);
+                SDL_SetTextureAlphaMod(p, a);
+                SDL_SetTextureBlendMode(p, mode);
+                const SDL_FRect at{dst.x, dst.y, float(w), float(h)};
+                SDL_RenderCopyF(mRenderer, p, nullptr, &at);
+                return;
+            }
+        }
+    }
+    SDL_SetTextureColorMod(tex, r, g, b);
+    SDL_SetTextureAlphaMod(tex, a);
+    SDL_SetTextureBlendMode(tex, mode);
+    for (int i = 0; i < n; ++i) SDL_RenderCopyF(mRenderer, tex, &pieces[i].src, &pieces[i].dst);
+}
+
+void RenderDevice::CopyTexture(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst) {
+    Settle();
+    DrawCutCopy(mRenderer, texture, src, dst);
+}
+
 void RenderDevice::PruneTextures() {
     for (auto it = mImageTextures.begin(); it != mImageTextures.end();) {
         if (it->second.image.expired()) {
@@ -104,14 +199,37 @@ void RenderDevice::PruneTextures() {
             ++it;
         }
     }
+    for (auto it = mPreScaled.begin(); it != mPreScaled.end();) {
+        if (it->second.image.expired() || mFrames - it->second.lastUsed > kPreScaledKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = mPreScaled.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void RenderDevice::BeginFrame(Color c) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(mRenderer, &w, &h);
+    // Copies scaled for another output size would not be drawn again.
+    if (w != mFrameW || h != mFrameH) DropPreScaled();
+    mFrameW = w;
+    mFrameH = h;
+    mClearColor = c;
+    mClearPending = true;
+    if (!mFast.deferredClear) DoClear();
+}
+
+void RenderDevice::DoClear() {
+    mClearPending = false;
+    const Color& c = mClearColor;
     SDL_SetRenderDrawColor(mRenderer, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), 255);
     SDL_RenderClear(mRenderer);
 }
 
 void RenderDevice::EndFrame() {
+    Settle();
     ++mFrames;
     if (!mPendingCapture.empty() && !mSurface) {
         std::string error;

@@ -155,7 +155,7 @@ void Text::DrawUI(UIDrawContext& ctx, const UIFrame& frame) {
     const SDL_FRect top = ctx.ToScreen(box);
     const SDL_FRect dst{top.x + r.offset.x * ctx.scale, top.y + r.offset.y * ctx.scale,
                         r.width * ctx.scale, r.height * ctx.scale};
-    DrawCutCopy(ctx.device.Renderer(), tex, {0, 0, r.surface->w, r.surface->h}, dst);
+    ctx.device.CopyTexture(tex, {0, 0, r.surface->w, r.surface->h}, dst);
 }
 
 void Text::OnDisable() {

@@ -172,7 +172,7 @@ void UISystem::DrawOverlay(RenderDevice& device) {
         SDL_Texture* tex = device.TextureForSurface(0xFFFF0000ull + i, r.surface, r.version);
         if (!tex) continue;
         const SDL_FRect dst{l.topLeft.x + r.offset.x, l.topLeft.y + r.offset.y, r.width, r.height};
-        DrawCutCopy(device.Renderer(), tex, {0, 0, r.surface->w, r.surface->h}, dst);
+        device.CopyTexture(tex, {0, 0, r.surface->w, r.surface->h}, dst);
     }
     mLabelCount = 0;
 }
