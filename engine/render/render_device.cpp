@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -10,6 +11,45 @@
 #include "engine/render/sprite.h"
 
 namespace engine {
+namespace {
+
+// QUOVA_PLAIN_DRAWING=1 turns every fast path off, to compare a run with the plain path; a list
+// of "opaque", "clear", "scale" and "blended" turns off those named.
+RenderDevice::FastPaths FastPathsFromEnvironment() {
+    const char* plain = std::getenv("QUOVA_PLAIN_DRAWING");
+    if (!plain) return {};
+    if (std::strcmp(plain, "1") == 0) return {false, false, false, false};
+    const std::string list = plain;
+    const bool scale = list.find("scale") == std::string::npos;
+    return {list.find("opaque") == std::string::npos, list.find("clear") == std::string::npos,
+            scale, scale && list.find("blended") == std::string::npos};
+}
+
+// Nearest sampling in 16.16 fixed point from the middle of each texel, stepping as SDL's
+// software renderer does when it blends a scaled copy, so the 1:1 copy of the result shows the
+// same pixels. Both surfaces are 32-bit; `src` lies within `from`.
+bool StretchNearest(SDL_Surface* from, const SDL_Rect& src, SDL_Surface* to) {
+    if (from->format->BytesPerPixel != 4 || src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 ||
+        src.x + src.w > from->w || src.y + src.h > from->h)
+        return false;
+    if (SDL_LockSurface(from) != 0) return false;
+    const Uint32 incx = (Uint32(src.w) << 16) / Uint32(to->w);
+    const Uint32 incy = (Uint32(src.h) << 16) / Uint32(to->h);
+    Uint32 posy = incy / 2;
+    for (int y = 0; y < to->h; ++y, posy += incy) {
+        const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) +
+                                                         size_t(src.y + int(posy >> 16)) *
+                                                             from->pitch) + src.x;
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to->pixels) +
+                                              size_t(y) * to->pitch);
+        Uint32 posx = incx / 2;
+        for (int x = 0; x < to->w; ++x, posx += incx) out[x] = in[posx >> 16];
+    }
+    SDL_UnlockSurface(from);
+    return true;
+}
+
+}  // namespace
 
 std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int height) {
     std::unique_ptr<RenderDevice> d(new RenderDevice());
@@ -20,6 +60,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int heigh
         return nullptr;
     }
     d->mSoftware = true;
+    d->mFast = FastPathsFromEnvironment();
     SDL_SetRenderDrawBlendMode(d->mRenderer, SDL_BLENDMODE_BLEND);
     return d;
 }
@@ -37,6 +78,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, 
     SDL_RendererInfo info;
     d->mSoftware = SDL_GetRendererInfo(d->mRenderer, &info) == 0 &&
                    ((info.flags & SDL_RENDERER_SOFTWARE) || std::strcmp(info.name, "software") == 0);
+    d->mFast = FastPathsFromEnvironment();
     SDL_SetRenderDrawBlendMode(d->mRenderer, SDL_BLENDMODE_BLEND);
     return d;
 }
@@ -112,6 +154,7 @@ size_t RenderDevice::PreScaledHash::operator()(const PreScaledKey& k) const {
 void RenderDevice::DropPreScaled() {
     for (auto& [key, p] : mPreScaled) SDL_DestroyTexture(p.texture);
     mPreScaled.clear();
+    mPreScaledPixels = 0;
 }
 
 SDL_Texture* RenderDevice::PreScaledFor(const std::shared_ptr<ImageData>& image,
@@ -122,21 +165,19 @@ SDL_Texture* RenderDevice::PreScaledFor(const std::shared_ptr<ImageData>& image,
         it->second.lastUsed = mFrames;
         return it->second.texture;
     }
+    // Beyond the budget the copy is drawn scaled, as without pre-scaling.
+    const long pixels = long(w) * h;
+    if (mPreScaledPixels + pixels > kPreScaledBudgetScreens * long(mFrameW) * mFrameH)
+        return nullptr;
     SDL_Surface* from = image->Surface();
     SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, from->format->format);
     if (!scaled) return nullptr;
-    // A plain nearest-sampled stretch, as the software renderer does for a scaled copy, so the
-    // 1:1 copy of it shows the same pixels.
-    SDL_BlendMode mode;
-    SDL_GetSurfaceBlendMode(from, &mode);
-    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
-    SDL_Rect s = src;
-    const bool ok = SDL_BlitScaled(from, &s, scaled, nullptr) == 0;
-    SDL_SetSurfaceBlendMode(from, mode);
+    const bool ok = StretchNearest(from, src, scaled);
     SDL_Texture* t = ok ? SDL_CreateTextureFromSurface(mRenderer, scaled) : nullptr;
     SDL_FreeSurface(scaled);
     if (!t) return nullptr;
-    mPreScaled.emplace(key, PreScaled{image, t, mFrames});
+    mPreScaled.emplace(key, PreScaled{image, t, mFrames, pixels});
+    mPreScaledPixels += pixels;
     return t;
 }
 
@@ -162,27 +203,38 @@ void RenderDevice::CopyImage(const std::shared_ptr<ImageData>& image, const SDL_
             DoClear();
     }
     const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    // Only a copy drawn whole is pre-scaled: cut pieces change as things move, and SDL samples
-    // a cut piece on its own grid.
-    const bool whole = n == 1 && std::memcmp(&pieces[0].src, &src, sizeof src) == 0 &&
-                       std::memcmp(&pieces[0].dst, &dst, sizeof dst) == 0;
-    if (mFast.preScaled && mSoftware && whole) {
-        const int w = int(dst.w), h = int(dst.h);
-        if (w > 0 && h > 0 && (w != src.w || h != src.h)) {
-            if (SDL_Texture* p = PreScaledFor(image, src, w, h)) {
-                SDL_SetTextureColorMod(p, r, g, b);
-                SDL_SetTextureAlphaMod(p, a);
-                SDL_SetTextureBlendMode(p, mode);
-                const SDL_FRect at{dst.x, dst.y, float(w), float(h)};
-                SDL_RenderCopyF(mRenderer, p, nullptr, &at);
-                return;
-            }
-        }
-    }
     SDL_SetTextureColorMod(tex, r, g, b);
     SDL_SetTextureAlphaMod(tex, a);
     SDL_SetTextureBlendMode(tex, mode);
-    for (int i = 0; i < n; ++i) SDL_RenderCopyF(mRenderer, tex, &pieces[i].src, &pieces[i].dst);
+    const bool preScale = mFast.preScaled && mSoftware;
+    const bool atEdge = dst.x < 0 || dst.y < 0 || dst.x + dst.w > float(mFrameW) ||
+                        dst.y + dst.h > float(mFrameH);
+    for (int i = 0; i < n; ++i) {
+        const CopyPiece& p = pieces[i];
+        // SDL draws a piece at its truncated size; a scaled one it samples on the piece's own
+        // grid, which is what the pre-scaled copy of that piece holds.
+        const int x = int(p.dst.x), y = int(p.dst.y), w = int(p.dst.w), h = int(p.dst.h);
+        const bool scaled = w > 0 && h > 0 && (w != p.src.w || h != p.src.h);
+        // A piece reaching past the output SDL scales through a buffer and then copies, as the
+        // pre-scaled copy is drawn; one inside it SDL blends while scaling, which rounds
+        // translucent pixels a little differently from the plain copy.
+        const bool pastOutput = x < 0 || y < 0 || x + w > mFrameW || y + h > mFrameH;
+        // Pieces cut by a clip rectangle change as a list scrolls: only a whole copy, or a piece
+        // cut by the edge of the screen, is kept, and only while within the budget.
+        const bool stable = (n == 1 && std::memcmp(&p.src, &src, sizeof src) == 0) || atEdge;
+        if (preScale && scaled && stable &&
+            (opaque || pastOutput || mFast.preScaledBlended)) {
+            if (SDL_Texture* t = PreScaledFor(image, p.src, w, h)) {
+                SDL_SetTextureColorMod(t, r, g, b);
+                SDL_SetTextureAlphaMod(t, a);
+                SDL_SetTextureBlendMode(t, mode);
+                const SDL_FRect at{p.dst.x, p.dst.y, float(w), float(h)};
+                SDL_RenderCopyF(mRenderer, t, nullptr, &at);
+                continue;
+            }
+        }
+        SDL_RenderCopyF(mRenderer, tex, &p.src, &p.dst);
+    }
 }
 
 void RenderDevice::CopyTexture(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst) {
@@ -202,6 +254,7 @@ void RenderDevice::PruneTextures() {
     for (auto it = mPreScaled.begin(); it != mPreScaled.end();) {
         if (it->second.image.expired() || mFrames - it->second.lastUsed > kPreScaledKeepFrames) {
             SDL_DestroyTexture(it->second.texture);
+            mPreScaledPixels -= it->second.pixels;
             it = mPreScaled.erase(it);
         } else {
             ++it;

@@ -20,12 +20,15 @@ class ImageData;
 
 class RenderDevice {
 public:
-    // Shortcuts that draw the same pixels faster; all on by default. Tests and benches turn them
-    // off to compare with the plain path.
+    // Shortcuts that draw the same pixels faster; all on by default (off when the environment
+    // has QUOVA_PLAIN_DRAWING=1). Tests and benches turn them off to compare with the plain path.
     struct FastPaths {
         bool opaqueCopies = true;   // opaque images at full alpha are copied, not blended
         bool deferredClear = true;  // the clear waits for the first draw, dropped under a cover
-        bool preScaled = true;      // software path: scaled copies come from pre-scaled textures
+        bool preScaled = true;      // software path: scaled opaque copies come pre-scaled
+        // Translucent ones too. Their 1:1 copy is blended by SDL's faster blender, which rounds
+        // differently from its scaling one: a level or a few per channel on their edges.
+        bool preScaledBlended = true;
     };
 
     // Software drawing into a width x height surface; nullptr with an error line on failure.
@@ -70,15 +73,18 @@ public:
     // Copies `src` (texels) of the image over `dst` (output pixels), tinted, cut to what shows.
     // An opaque image at full alpha is copied without blending, and drops the pending clear
     // when it covers the whole output. On the software path a scaled copy that lies wholly
-    // inside the target is drawn 1:1 from a copy pre-scaled to its size (same nearest sampling).
+    // inside the target is drawn 1:1 from a copy pre-scaled to its size (same nearest sampling;
+    // the same pixels for opaque copies, see FastPaths::preScaledBlended for the others).
     void CopyImage(const std::shared_ptr<ImageData>& image, const SDL_Rect& src,
                    const SDL_FRect& dst, Color tint);
     // Copies `src` of a texture over `dst` with its own blend mode and colour, cut to what shows.
     void CopyTexture(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
     // Pre-scaled copies kept (each goes after kPreScaledKeepFrames frames unused, or when its
-    // image goes or the output size changes).
+    // image goes or the output size changes). Together they hold at most
+    // kPreScaledBudgetScreens times the output's pixels; copies past that are drawn scaled.
     size_t PreScaledCount() const { return mPreScaled.size(); }
-    static constexpr long kPreScaledKeepFrames = 120;
+    static constexpr long kPreScaledKeepFrames = 60;
+    static constexpr long kPreScaledBudgetScreens = 3;
 
     // Writes the last complete frame as PNG. False with `error` set when it cannot.
     bool SavePng(const std::string& file, std::string& error);
@@ -111,6 +117,7 @@ private:
         std::weak_ptr<ImageData> image;
         SDL_Texture* texture;
         long lastUsed;
+        long pixels;
     };
 
     void DoClear();
@@ -126,6 +133,7 @@ private:
     Color mClearColor{0, 0, 0, 1};
     int mFrameW = 0, mFrameH = 0;
     std::unordered_map<PreScaledKey, PreScaled, PreScaledHash> mPreScaled;
+    long mPreScaledPixels = 0;
     SDL_Surface* mSurface = nullptr;  // offscreen target
     SDL_Window* mWindow = nullptr;
     std::unordered_map<uint64_t, ImageTexture> mImageTextures;
