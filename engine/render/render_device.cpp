@@ -37,11 +37,12 @@ bool StretchNearest(SDL_Surface* from, const SDL_Rect& src, SDL_Surface* to) {
     const Uint32 incy = (Uint32(src.h) << 16) / Uint32(to->h);
     Uint32 posy = incy / 2;
     for (int y = 0; y < to->h; ++y, posy += incy) {
-        const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) +
-                                                         size_t(src.y + int(posy >> 16)) *
-                                                             from->pitch) + src.x;
-        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to->pixels) +
-                                              size_t(y) * to->pitch);
+        const auto* in =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) +
+                                            size_t(src.y + int(posy >> 16)) * from->pitch) +
+            src.x;
+        auto* out =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(to->pixels) + size_t(y) * to->pitch);
         Uint32 posx = incx / 2;
         for (int x = 0; x < to->w; ++x, posx += incx) out[x] = in[posx >> 16];
     }
@@ -76,8 +77,9 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, 
         return nullptr;
     }
     SDL_RendererInfo info;
-    d->mSoftware = SDL_GetRendererInfo(d->mRenderer, &info) == 0 &&
-                   ((info.flags & SDL_RENDERER_SOFTWARE) || std::strcmp(info.name, "software") == 0);
+    d->mSoftware =
+        SDL_GetRendererInfo(d->mRenderer, &info) == 0 &&
+        ((info.flags & SDL_RENDERER_SOFTWARE) || std::strcmp(info.name, "software") == 0);
     d->mFast = FastPathsFromEnvironment();
     SDL_SetRenderDrawBlendMode(d->mRenderer, SDL_BLENDMODE_BLEND);
     return d;
@@ -207,8 +209,8 @@ void RenderDevice::CopyImage(const std::shared_ptr<ImageData>& image, const SDL_
     SDL_SetTextureAlphaMod(tex, a);
     SDL_SetTextureBlendMode(tex, mode);
     const bool preScale = mFast.preScaled && mSoftware;
-    const bool atEdge = dst.x < 0 || dst.y < 0 || dst.x + dst.w > float(mFrameW) ||
-                        dst.y + dst.h > float(mFrameH);
+    const bool atEdge =
+        dst.x < 0 || dst.y < 0 || dst.x + dst.w > float(mFrameW) || dst.y + dst.h > float(mFrameH);
     for (int i = 0; i < n; ++i) {
         const CopyPiece& p = pieces[i];
         // SDL draws a piece at its truncated size; a scaled one it samples on the piece's own
@@ -222,8 +224,7 @@ void RenderDevice::CopyImage(const std::shared_ptr<ImageData>& image, const SDL_
         // Pieces cut by a clip rectangle change as a list scrolls: only a whole copy, or a piece
         // cut by the edge of the screen, is kept, and only while within the budget.
         const bool stable = (n == 1 && std::memcmp(&p.src, &src, sizeof src) == 0) || atEdge;
-        if (preScale && scaled && stable &&
-            (opaque || pastOutput || mFast.preScaledBlended)) {
+        if (preScale && scaled && stable && (opaque || pastOutput || mFast.preScaledBlended)) {
             if (SDL_Texture* t = PreScaledFor(image, p.src, w, h)) {
                 SDL_SetTextureColorMod(t, r, g, b);
                 SDL_SetTextureAlphaMod(t, a);
@@ -276,6 +277,7 @@ void RenderDevice::BeginFrame(Color c) {
 
 void RenderDevice::DoClear() {
     mClearPending = false;
+    ++mClears;
     const Color& c = mClearColor;
     SDL_SetRenderDrawColor(mRenderer, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), 255);
     SDL_RenderClear(mRenderer);
@@ -288,8 +290,9 @@ void RenderDevice::EndFrame() {
         std::string error;
         const int w = Width(), h = Height();
         SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (shot && SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
-                                         shot->pitch) == 0 &&
+        if (shot &&
+            SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                 shot->pitch) == 0 &&
             IMG_SavePNG(shot, mPendingCapture.c_str()) == 0) {
             Log::Info("screenshot " + mPendingCapture);
         } else {

@@ -69,6 +69,8 @@ public:
         if (mClearPending) DoClear();
     }
     bool ClearPending() const { return mClearPending; }
+    // Clears done since the device was made (a dropped clear is not counted).
+    long ClearCount() const { return mClears; }
 
     // Copies `src` (texels) of the image over `dst` (output pixels), tinted, cut to what shows.
     // An opaque image at full alpha is copied without blending, and drops the pending clear
@@ -130,6 +132,7 @@ private:
     bool mSoftware = false;
     FastPaths mFast;
     bool mClearPending = false;
+    long mClears = 0;
     Color mClearColor{0, 0, 0, 1};
     int mFrameW = 0, mFrameH = 0;
     std::unordered_map<PreScaledKey, PreScaled, PreScaledHash> mPreScaled;

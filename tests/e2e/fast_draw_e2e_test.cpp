@@ -49,8 +49,8 @@ Difference Compare(const Picture& a, const Picture& b) {
             if (p == q) continue;
             ++d.pixels;
             for (int shift = 0; shift < 32; shift += 8)
-                d.largest = std::max(d.largest, std::abs(int(p >> shift & 0xff) -
-                                                         int(q >> shift & 0xff)));
+                d.largest =
+                    std::max(d.largest, std::abs(int(p >> shift & 0xff) - int(q >> shift & 0xff)));
         }
     return d;
 }
