@@ -37,9 +37,7 @@ bool AllOpaque(SDL_Surface* s) {
 ImageData::ImageData(SDL_Surface* surface)
     : mSurface(surface), mOpaque(AllOpaque(surface)), mId(gNextImageId++) {}
 
-ImageData::~ImageData() {
-    SDL_FreeSurface(mSurface);
-}
+ImageData::~ImageData() { SDL_FreeSurface(mSurface); }
 
 std::shared_ptr<ImageData> ImageData::Decode(const std::string& bytes, std::string& error) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));

@@ -8,6 +8,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 
 namespace engine {
 
@@ -156,6 +158,20 @@ void UISystem::Label(Vec2 topLeft, std::string_view text, float fontSize, Color 
     l.text.assign(text);
     l.fontSize = fontSize;
     l.color = color;
+}
+
+void UISystem::Prepare(SceneObject& root) {
+    RenderDevice* device = mEngine.GetSubsystem<RenderSystem>().Device();
+    if (!device) return;
+    for (size_t i = 0; i < root.ComponentCount(); ++i) {
+        Component* c = root.ComponentAt(i);
+        if (!c->IsAlive()) continue;
+        if (auto* image = dynamic_cast<Image*>(c); image && image->sprite)
+            device->TextureFor(image->sprite->ImagePtr());
+        else if (auto* text = dynamic_cast<engine::Text*>(c))
+            text->Prepare(*device);
+    }
+    for (size_t i = 0; i < root.ChildCount(); ++i) Prepare(*root.Child(i));
 }
 
 void UISystem::DrawOverlay(RenderDevice& device) {
