@@ -121,6 +121,7 @@ SDL_Texture* RenderDevice::TextureFor(const std::shared_ptr<ImageData>& image) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    ++mTexturesMade;
     mImageTextures.emplace(image->Id(), ImageTexture{image, t});
     return t;
 }
@@ -136,6 +137,7 @@ SDL_Texture* RenderDevice::TextureForSurface(uint64_t key, SDL_Surface* surface,
     SDL_Texture* t = SDL_CreateTextureFromSurface(mRenderer, surface);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    ++mTexturesMade;
     mSurfaceTextures.emplace(key, SurfaceTexture{t, version});
     return t;
 }

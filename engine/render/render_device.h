@@ -59,6 +59,8 @@ public:
     // Frees textures whose image is gone. Cheap; called once a frame.
     void PruneTextures();
     size_t TextureCount() const { return mImageTextures.size() + mSurfaceTextures.size(); }
+    // Textures of images and surfaces made since the device was made (pre-scaled copies aside).
+    long TexturesMade() const { return mTexturesMade; }
 
     // Starts a frame cleared to `clear`. The clear is pending until the first draw: every path
     // that draws calls Settle() (or draws through CopyImage / CopyTexture) first.
@@ -133,6 +135,7 @@ private:
     FastPaths mFast;
     bool mClearPending = false;
     long mClears = 0;
+    long mTexturesMade = 0;
     Color mClearColor{0, 0, 0, 1};
     int mFrameW = 0, mFrameH = 0;
     std::unordered_map<PreScaledKey, PreScaled, PreScaledHash> mPreScaled;
