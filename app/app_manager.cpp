@@ -11,6 +11,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/ui/ui_system.h"
 #include "engine/core/reflection.h"
 #include "engine/core/template.h"
 #include "engine/ui/text.h"
@@ -51,7 +52,17 @@ void AppManager::OnStart() {
     InitGold();
     InitGame();  // before the dashboard: an entry that cannot open falls back to it
     InitDashBoard();
+    PrepareShell();
     instance = this;
+}
+
+void AppManager::PrepareShell() {
+    // What the launcher's end shows is made ready now, so that frame creates no texture and
+    // lays out no text. Hidden panels (settings, confirm, result, level selector) open on a
+    // player's action, not in the launcher's counted frames, and would lengthen start-up.
+    auto& ui = GetEngine().GetSubsystem<engine::UISystem>();
+    for (const auto* o : {&mDashboard, &mGoldGroup, &mRTBtnGroup})
+        if (SceneObject* part = o->Get()) ui.Prepare(*part);
 }
 
 void AppManager::Init() {

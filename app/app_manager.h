@@ -114,6 +114,8 @@ private:
     void Init();
     void InitGold();
     void InitDashBoard();
+    // Prepares the parts shown when the launcher closes (see engine::UISystem::Prepare).
+    void PrepareShell();
     void InitGame();
     void JumpToNext();
     // False, with one error line, when the game's template is missing.

@@ -2,6 +2,9 @@
 // at 750x1334 in the software renderer, drawn by the engine and, side by side in the same run,
 // straight through SDL in the fastest way it offers (one SDL_RenderCopyEx per sprite, one
 // SDL_RenderGeometry for the mesh, prepared text textures and pre-computed rectangles).
+// Then a dashboard-like frame (a full-screen opaque background, a grid of icons with alpha and
+// some texts on a canvas of reference size 750x1334) at three phone sizes with the drawing
+// shortcuts off and on, and the opaque background alone, blended and copied.
 //
 //   render_bench [frames]
 
@@ -66,6 +69,93 @@ struct TextSpec {
     UIRect rect;
     std::string text;
 };
+
+struct DashboardTimes {
+    double plain, exact, fast;  // seconds per frame, medians
+};
+
+// Median drawing time of a dashboard-like frame at width x height, with the shortcuts off and on
+// in alternate frames of one engine (textures and pre-scaled copies warm on both sides).
+DashboardTimes Dashboard(int width, int height, int frames) {
+    Engine eng(EngineConfig{.assetRoot = QUOVA_DEFAULT_ASSET_DIR,
+                            .seeded = true,
+                            .seed = 3,
+                            .screenWidth = width,
+                            .screenHeight = height});
+    Scene& scene = eng.GetScene();
+    Resources& res = eng.GetResources();
+    scene.CreateObject("Camera")->AddComponent<Camera>();
+    SceneObject* canvasObj = scene.CreateObject("Canvas");
+    auto* canvas = canvasObj->AddComponent<Canvas>();
+    canvas->referenceResolution = {750, 1334};
+    canvas->matchWidthOrHeight = 0.5f;
+    auto addRect = [&](Vec2 anchorMin, Vec2 anchorMax, Vec2 pos, Vec2 size) {
+        SceneObject* o = scene.CreateObject("UI", canvasObj);
+        auto* rt = o->AddComponent<RectTransform>();
+        rt->anchorMin = anchorMin;
+        rt->anchorMax = anchorMax;
+        rt->pivot = {0.5f, 0.5f};
+        rt->sizeDelta = size;
+        o->SetLocalPosition({pos.x, pos.y, 0});
+        return o;
+    };
+    auto* bg = addRect({0, 0}, {1, 1}, {0, 0}, {0, 0})->AddComponent<Image>();
+    bg->sprite = res.Load<Sprite>("UI/Common/Background_V");
+    bg->raycastTarget = false;
+    for (int i = 0; i < 20; ++i) {
+        const Vec2 at{-270.0f + float(i % 4) * 180, 400.0f - float(i / 4) * 200};
+        auto* icon = addRect({0.5f, 0.5f}, {0.5f, 0.5f}, at, {150, 150})->AddComponent<Image>();
+        icon->sprite = res.Load<Sprite>(kIcons[i % 5]);
+        auto* label =
+            addRect({0.5f, 0.5f}, {0.5f, 0.5f}, {at.x, at.y - 95}, {170, 40})->AddComponent<Text>();
+        label->text = kTexts[i % 8];
+        label->fontSize = 26;
+        label->SetAlignment("MiddleCenter");
+    }
+    RenderDevice& device = *eng.GetSubsystem<RenderSystem>().Device();
+    // Off; on but translucent pictures scaled as before (the same pixels as off); all on.
+    const RenderDevice::FastPaths modes[3] = {
+        {false, false, false, false}, {true, true, true, false}, {true, true, true, true}};
+    std::vector<double> times[3];
+    for (int i = 0; i < 3 * frames + 12; ++i) {
+        device.SetFastPaths(modes[i % 3]);
+        eng.RunFrame(1.0f / 60.0f);
+        if (i >= 12) times[i % 3].push_back(eng.LastFrame().drawing);
+    }
+    return {Percentile(times[0], 0.5), Percentile(times[1], 0.5), Percentile(times[2], 0.5)};
+}
+
+// The full-screen opaque background alone at 750x1334: blended, as every picture was drawn, and
+// copied without blending. Seconds per copy, medians.
+void Background(int frames) {
+    auto device = RenderDevice::CreateOffscreen(kWidth, kHeight);
+    std::string error;
+    auto bytes = Resources::ReadFile(
+        std::string(QUOVA_DEFAULT_ASSET_DIR) + "/resources/UI/Common/Background_V.png", error);
+    auto image = bytes ? ImageData::Decode(*bytes, error) : nullptr;
+    if (!device || !image) {
+        std::printf("background: cannot load (%s)\n", error.c_str());
+        return;
+    }
+    SDL_Renderer* r = device->Renderer();
+    SDL_Texture* tex = device->TextureFor(image);
+    const SDL_Rect src{0, 0, image->Width(), image->Height()};
+    const SDL_FRect dst{0, 0, float(kWidth), float(kHeight)};
+    std::vector<double> blended, copied;
+    for (int i = 0; i < 2 * frames; ++i) {
+        const bool blend = i % 2 == 0;
+        SDL_SetTextureBlendMode(tex, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        const double a = Now();
+        SDL_RenderCopyF(r, tex, &src, &dst);
+        SDL_RenderFlush(r);
+        (blend ? blended : copied).push_back(Now() - a);
+    }
+    const double b = Percentile(blended, 0.5), c = Percentile(copied, 0.5);
+    std::printf("opaque background %dx%d (picture %dx%d, %s): blended %.3f ms, copied %.3f ms, "
+                "%.1fx cheaper\n",
+                kWidth, kHeight, image->Width(), image->Height(),
+                image->Opaque() ? "opaque" : "NOT opaque", b * 1e3, c * 1e3, b / c);
+}
 
 }  // namespace
 
@@ -250,5 +340,24 @@ int main(int argc, char** argv) {
     std::printf("engine  median %8.1f us  p99 %8.1f us\n", om * 1e6, op * 1e6);
     std::printf("raw SDL median %8.1f us  p99 %8.1f us\n", rm * 1e6, rp * 1e6);
     std::printf("ratio   median %8.3f     p99 %8.3f\n", om / rm, op / rp);
+
+    std::printf("\ndashboard-like frame (background, 20 icons, 20 texts), median drawing time\n");
+    std::printf("%-10s %9s %9s %9s %10s %10s %10s\n", "screen", "off ms", "exact ms", "on ms",
+                "off /px", "exact /px", "on /px");
+    const int sizes[3][2] = {{750, 1334}, {1080, 1920}, {1080, 2340}};
+    double basePlain = 0, baseExact = 0, baseFast = 0;
+    for (const auto& size : sizes) {
+        const DashboardTimes t = Dashboard(size[0], size[1], frames);
+        const double px = double(size[0]) * size[1];
+        if (basePlain == 0) basePlain = t.plain / px, baseExact = t.exact / px, baseFast = t.fast / px;
+        char name[32];
+        std::snprintf(name, sizeof name, "%dx%d", size[0], size[1]);
+        std::printf("%-10s %9.3f %9.3f %9.3f %9.2fx %9.2fx %9.2fx\n", name, t.plain * 1e3,
+                    t.exact * 1e3, t.fast * 1e3, t.plain / px / basePlain, t.exact / px / baseExact,
+                    t.fast / px / baseFast);
+    }
+    std::printf("(off: no shortcuts; exact: shortcuts that keep every pixel, translucent pictures\n"
+                " scaled while blending; on: all; /px: cost per pixel relative to 750x1334)\n");
+    Background(frames);
     return 0;
 }

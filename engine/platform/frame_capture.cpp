@@ -47,6 +47,8 @@ bool FrameCapture::Write(RenderDevice& device, const std::string& file, std::str
         return false;
     }
     bool ok = true;
+    // A frame that drew nothing still has its clear pending.
+    device.Settle();
     if (SDL_RenderReadPixels(device.Renderer(), nullptr, SDL_PIXELFORMAT_RGB888, shot->pixels,
                              shot->pitch) != 0) {
         error = "cannot read the frame back for " + file + ": " + SDL_GetError();

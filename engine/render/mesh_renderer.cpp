@@ -49,6 +49,29 @@ bool CopyWouldMisdraw(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex
     return std::abs(duPerY) > 1e-6f || std::abs(dvPerX) > 1e-6f;
 }
 
+// SDL 2.26's software rasteriser interpolates texture coordinates in fixed point that overflows
+// (and reads outside the texture) once a triangle's extent on screen times the texture's extent
+// passes about 2^20 texel-pixels: seen with 1024-texel textures on full-screen triangles, and
+// 750-texel ones on triangles a few hundred pixels past the target. Triangles are kept at half
+// of that by cutting them in four until they fit.
+constexpr double kMaxTexelPixels = 524288.0;
+
+SDL_Vertex Middle(const SDL_Vertex& a, const SDL_Vertex& b) {
+    auto byte = [](Uint8 x, Uint8 y) { return Uint8((int(x) + int(y) + 1) / 2); };
+    return {{(a.position.x + b.position.x) * 0.5f, (a.position.y + b.position.y) * 0.5f},
+            {byte(a.color.r, b.color.r), byte(a.color.g, b.color.g), byte(a.color.b, b.color.b),
+             byte(a.color.a, b.color.a)},
+            {(a.tex_coord.x + b.tex_coord.x) * 0.5f, (a.tex_coord.y + b.tex_coord.y) * 0.5f}};
+}
+
+double Extent(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    const float x0 = std::min({a.position.x, b.position.x, c.position.x});
+    const float x1 = std::max({a.position.x, b.position.x, c.position.x});
+    const float y0 = std::min({a.position.y, b.position.y, c.position.y});
+    const float y1 = std::max({a.position.y, b.position.y, c.position.y});
+    return std::max(double(x1) - x0, double(y1) - y0);
+}
+
 Region RegionOf(const Sprite& s) {
     const SDL_Rect r = s.Rect();
     const float w = float(std::max(1, s.Image().Width()));
@@ -222,9 +245,26 @@ void MeshRenderer::DrawWorld(DrawContext& ctx) {
         }
         indices = &mVisible;
     }
+    if (guardCopies) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        const double limit = kMaxTexelPixels / std::max(1, std::max(tw, th));
+        const std::vector<int>& all = *indices;
+        bool large = false;
+        for (size_t t = 0; t + 2 < all.size() && !large; t += 3)
+            large = Extent(mVertices[size_t(all[t])], mVertices[size_t(all[t + 1])],
+                           mVertices[size_t(all[t + 2])]) > limit;
+        if (large) {
+            mSafe.clear();
+            for (size_t t = 0; t + 2 < all.size(); t += 3)
+                AppendSubdivided(all[t], all[t + 1], all[t + 2], limit, 0);
+            indices = &mSafe;
+        }
+    }
     if (indices->empty()) return;
     mLastVertices = mVertices.size();
     mLastIndices = indices->size();
+    ctx.device.Settle();
     SDL_RenderGeometry(ctx.device.Renderer(), tex, mVertices.data(), int(mVertices.size()),
                        indices->data(), int(indices->size()));
 }
@@ -248,6 +288,30 @@ void MeshRenderer::AppendClipped(const SDL_Vertex tri[3], const SDL_Rect& bounds
     // A fan; a degenerate triangle after each keeps SDL from pairing two of them into a copy.
     for (int i = 1; i + 1 < n; ++i)
         mVisible.insert(mVisible.end(), {first, first + i, first + i + 1, first, first, first});
+}
+
+void MeshRenderer::AppendSubdivided(int a, int b, int c, double limit, int depth) {
+    const SDL_Vertex& va = mVertices[size_t(a)];
+    const SDL_Vertex& vb = mVertices[size_t(b)];
+    const SDL_Vertex& vc = mVertices[size_t(c)];
+    // Twelve halvings bring any triangle within the guard band below the limit.
+    if (depth >= 12 || Extent(va, vb, vc) <= limit) {
+        mSafe.insert(mSafe.end(), {a, b, c});
+        // Degenerate separators stay as they were; a drawn piece that SDL would pair into a
+        // mirrored copy gets one.
+        if ((a != b || b != c) && CopyWouldMisdraw(va, vb, vc))
+            mSafe.insert(mSafe.end(), {a, a, a});
+        return;
+    }
+    const int ab = int(mVertices.size());
+    // Copies first: the insertions may move the vector.
+    const SDL_Vertex mab = Middle(va, vb), mbc = Middle(vb, vc), mca = Middle(vc, va);
+    mVertices.insert(mVertices.end(), {mab, mbc, mca});
+    const int bc = ab + 1, ca = ab + 2;
+    AppendSubdivided(a, ab, ca, limit, depth + 1);
+    AppendSubdivided(ab, b, bc, limit, depth + 1);
+    AppendSubdivided(ca, bc, c, limit, depth + 1);
+    AppendSubdivided(ab, bc, ca, limit, depth + 1);
 }
 
 void MeshRenderer::Dump(nlohmann::json& out) const {

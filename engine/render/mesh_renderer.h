@@ -53,6 +53,9 @@ private:
     void WarnOnce(const char* what, int count);
     // Appends the part of a screen triangle reaching far outside the target that lies inside
     // `band` to mVertices and mVisible; nothing when it misses `bounds` or is not finite.
+    // Appends triangle (a, b, c) of mVertices to mSafe, cut in four (new vertices appended to
+    // mVertices) until its extent on screen is at most `limit` pixels.
+    void AppendSubdivided(int a, int b, int c, double limit, int depth);
     void AppendClipped(const SDL_Vertex tri[3], const SDL_Rect& bounds, const SDL_FRect& band);
 
     LayoutKey mKey;
@@ -66,6 +69,7 @@ private:
     std::vector<SDL_Vertex> mVertices;   // this frame's screen vertices
     std::vector<float> mDepth;           // per screen vertex, for perspective cameras
     std::vector<int> mVisible;           // indices left after culling and clipping
+    std::vector<int> mSafe;              // software path: large textured triangles subdivided
     uint64_t mWarnedVersion = 0;
     uint64_t mLayoutBuilds = 0;
     size_t mLastVertices = 0;

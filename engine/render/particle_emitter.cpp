@@ -242,6 +242,7 @@ void ParticleEmitter::DrawWorld(DrawContext& ctx) {
         ++quads;
     }
     if (quads == 0) return;
+    ctx.device.Settle();
     SDL_RenderGeometry(renderer, tex, mVertices.data(), quads * 4, mIndices.data(), quads * 6);
 }
 

@@ -2,11 +2,55 @@
 
 #include <SDL_image.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "engine/core/log.h"
 #include "engine/render/color_byte.h"
+#include "engine/render/draw_clip.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
+namespace {
+
+// QUOVA_PLAIN_DRAWING=1 turns every fast path off, to compare a run with the plain path; a list
+// of "opaque", "clear", "scale" and "blended" turns off those named.
+RenderDevice::FastPaths FastPathsFromEnvironment() {
+    const char* plain = std::getenv("QUOVA_PLAIN_DRAWING");
+    if (!plain) return {};
+    if (std::strcmp(plain, "1") == 0) return {false, false, false, false};
+    const std::string list = plain;
+    const bool scale = list.find("scale") == std::string::npos;
+    return {list.find("opaque") == std::string::npos, list.find("clear") == std::string::npos,
+            scale, scale && list.find("blended") == std::string::npos};
+}
+
+// Nearest sampling in 16.16 fixed point from the middle of each texel, stepping as SDL's
+// software renderer does when it blends a scaled copy, so the 1:1 copy of the result shows the
+// same pixels. Both surfaces are 32-bit; `src` lies within `from`.
+bool StretchNearest(SDL_Surface* from, const SDL_Rect& src, SDL_Surface* to) {
+    if (from->format->BytesPerPixel != 4 || src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 ||
+        src.x + src.w > from->w || src.y + src.h > from->h)
+        return false;
+    if (SDL_LockSurface(from) != 0) return false;
+    const Uint32 incx = (Uint32(src.w) << 16) / Uint32(to->w);
+    const Uint32 incy = (Uint32(src.h) << 16) / Uint32(to->h);
+    Uint32 posy = incy / 2;
+    for (int y = 0; y < to->h; ++y, posy += incy) {
+        const auto* in =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) +
+                                            size_t(src.y + int(posy >> 16)) * from->pitch) +
+            src.x;
+        auto* out =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(to->pixels) + size_t(y) * to->pitch);
+        Uint32 posx = incx / 2;
+        for (int x = 0; x < to->w; ++x, posx += incx) out[x] = in[posx >> 16];
+    }
+    SDL_UnlockSurface(from);
+    return true;
+}
+
+}  // namespace
 
 std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int height) {
     std::unique_ptr<RenderDevice> d(new RenderDevice());
@@ -16,6 +60,8 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int heigh
         Log::Error(std::string("cannot make the offscreen renderer: ") + SDL_GetError());
         return nullptr;
     }
+    d->mSoftware = true;
+    d->mFast = FastPathsFromEnvironment();
     SDL_SetRenderDrawBlendMode(d->mRenderer, SDL_BLENDMODE_BLEND);
     return d;
 }
@@ -30,6 +76,11 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, 
         Log::Error(std::string("cannot make a renderer for the window: ") + SDL_GetError());
         return nullptr;
     }
+    SDL_RendererInfo info;
+    d->mSoftware =
+        SDL_GetRendererInfo(d->mRenderer, &info) == 0 &&
+        ((info.flags & SDL_RENDERER_SOFTWARE) || std::strcmp(info.name, "software") == 0);
+    d->mFast = FastPathsFromEnvironment();
     SDL_SetRenderDrawBlendMode(d->mRenderer, SDL_BLENDMODE_BLEND);
     return d;
 }
@@ -37,6 +88,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, 
 RenderDevice::~RenderDevice() {
     for (auto& [id, t] : mImageTextures) SDL_DestroyTexture(t.texture);
     for (auto& [id, t] : mSurfaceTextures) SDL_DestroyTexture(t.texture);
+    DropPreScaled();
     if (mRenderer) SDL_DestroyRenderer(mRenderer);
     if (mSurface) SDL_FreeSurface(mSurface);
 }
@@ -69,6 +121,7 @@ SDL_Texture* RenderDevice::TextureFor(const std::shared_ptr<ImageData>& image) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    ++mTexturesMade;
     mImageTextures.emplace(image->Id(), ImageTexture{image, t});
     return t;
 }
@@ -84,6 +137,7 @@ SDL_Texture* RenderDevice::TextureForSurface(uint64_t key, SDL_Surface* surface,
     SDL_Texture* t = SDL_CreateTextureFromSurface(mRenderer, surface);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    ++mTexturesMade;
     mSurfaceTextures.emplace(key, SurfaceTexture{t, version});
     return t;
 }
@@ -95,6 +149,102 @@ void RenderDevice::ReleaseSurfaceTexture(uint64_t key) {
     mSurfaceTextures.erase(it);
 }
 
+size_t RenderDevice::PreScaledHash::operator()(const PreScaledKey& k) const {
+    size_t h = std::hash<uint64_t>()(k.image);
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h}) h = h * 1000003u ^ std::hash<int>()(v);
+    return h;
+}
+
+void RenderDevice::DropPreScaled() {
+    for (auto& [key, p] : mPreScaled) SDL_DestroyTexture(p.texture);
+    mPreScaled.clear();
+    mPreScaledPixels = 0;
+}
+
+SDL_Texture* RenderDevice::PreScaledFor(const std::shared_ptr<ImageData>& image,
+                                        const SDL_Rect& src, int w, int h) {
+    const PreScaledKey key{image->Id(), src.x, src.y, src.w, src.h, w, h};
+    auto it = mPreScaled.find(key);
+    if (it != mPreScaled.end()) {
+        it->second.lastUsed = mFrames;
+        return it->second.texture;
+    }
+    // Beyond the budget the copy is drawn scaled, as without pre-scaling.
+    const long pixels = long(w) * h;
+    if (mPreScaledPixels + pixels > kPreScaledBudgetScreens * long(mFrameW) * mFrameH)
+        return nullptr;
+    SDL_Surface* from = image->Surface();
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, from->format->format);
+    if (!scaled) return nullptr;
+    const bool ok = StretchNearest(from, src, scaled);
+    SDL_Texture* t = ok ? SDL_CreateTextureFromSurface(mRenderer, scaled) : nullptr;
+    SDL_FreeSurface(scaled);
+    if (!t) return nullptr;
+    mPreScaled.emplace(key, PreScaled{image, t, mFrames, pixels});
+    mPreScaledPixels += pixels;
+    return t;
+}
+
+void RenderDevice::CopyImage(const std::shared_ptr<ImageData>& image, const SDL_Rect& src,
+                             const SDL_FRect& dst, Color tint) {
+    SDL_Texture* tex = TextureFor(image);
+    if (!tex) return;
+    CopyPiece pieces[kMaxCopyPieces];
+    const int n = CutCopy(src, dst, DrawBounds(mRenderer), pieces);
+    if (n == 0) return;
+    const Uint8 r = ColorByte(tint.r), g = ColorByte(tint.g), b = ColorByte(tint.b);
+    const Uint8 a = ColorByte(tint.a);
+    const bool opaque = mFast.opaqueCopies && a == 255 && image->Opaque();
+    if (mClearPending) {
+        // SDL draws a copy at its truncated position and size.
+        const SDL_FRect& d = pieces[0].dst;
+        const int x = int(d.x), y = int(d.y), w = int(d.w), h = int(d.h);
+        const bool covers = n == 1 && opaque && !SDL_RenderIsClipEnabled(mRenderer) && x <= 0 &&
+                            y <= 0 && x + w >= mFrameW && y + h >= mFrameH;
+        if (covers)
+            mClearPending = false;
+        else
+            DoClear();
+    }
+    const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_SetTextureColorMod(tex, r, g, b);
+    SDL_SetTextureAlphaMod(tex, a);
+    SDL_SetTextureBlendMode(tex, mode);
+    const bool preScale = mFast.preScaled && mSoftware;
+    const bool atEdge =
+        dst.x < 0 || dst.y < 0 || dst.x + dst.w > float(mFrameW) || dst.y + dst.h > float(mFrameH);
+    for (int i = 0; i < n; ++i) {
+        const CopyPiece& p = pieces[i];
+        // SDL draws a piece at its truncated size; a scaled one it samples on the piece's own
+        // grid, which is what the pre-scaled copy of that piece holds.
+        const int x = int(p.dst.x), y = int(p.dst.y), w = int(p.dst.w), h = int(p.dst.h);
+        const bool scaled = w > 0 && h > 0 && (w != p.src.w || h != p.src.h);
+        // A piece reaching past the output SDL scales through a buffer and then copies, as the
+        // pre-scaled copy is drawn; one inside it SDL blends while scaling, which rounds
+        // translucent pixels a little differently from the plain copy.
+        const bool pastOutput = x < 0 || y < 0 || x + w > mFrameW || y + h > mFrameH;
+        // Pieces cut by a clip rectangle change as a list scrolls: only a whole copy, or a piece
+        // cut by the edge of the screen, is kept, and only while within the budget.
+        const bool stable = (n == 1 && std::memcmp(&p.src, &src, sizeof src) == 0) || atEdge;
+        if (preScale && scaled && stable && (opaque || pastOutput || mFast.preScaledBlended)) {
+            if (SDL_Texture* t = PreScaledFor(image, p.src, w, h)) {
+                SDL_SetTextureColorMod(t, r, g, b);
+                SDL_SetTextureAlphaMod(t, a);
+                SDL_SetTextureBlendMode(t, mode);
+                const SDL_FRect at{p.dst.x, p.dst.y, float(w), float(h)};
+                SDL_RenderCopyF(mRenderer, t, nullptr, &at);
+                continue;
+            }
+        }
+        SDL_RenderCopyF(mRenderer, tex, &p.src, &p.dst);
+    }
+}
+
+void RenderDevice::CopyTexture(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst) {
+    Settle();
+    DrawCutCopy(mRenderer, texture, src, dst);
+}
+
 void RenderDevice::PruneTextures() {
     for (auto it = mImageTextures.begin(); it != mImageTextures.end();) {
         if (it->second.image.expired()) {
@@ -104,21 +254,47 @@ void RenderDevice::PruneTextures() {
             ++it;
         }
     }
+    for (auto it = mPreScaled.begin(); it != mPreScaled.end();) {
+        if (it->second.image.expired() || mFrames - it->second.lastUsed > kPreScaledKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            mPreScaledPixels -= it->second.pixels;
+            it = mPreScaled.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void RenderDevice::BeginFrame(Color c) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(mRenderer, &w, &h);
+    // Copies scaled for another output size would not be drawn again.
+    if (w != mFrameW || h != mFrameH) DropPreScaled();
+    mFrameW = w;
+    mFrameH = h;
+    mClearColor = c;
+    mClearPending = true;
+    if (!mFast.deferredClear) DoClear();
+}
+
+void RenderDevice::DoClear() {
+    mClearPending = false;
+    ++mClears;
+    const Color& c = mClearColor;
     SDL_SetRenderDrawColor(mRenderer, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), 255);
     SDL_RenderClear(mRenderer);
 }
 
 void RenderDevice::EndFrame() {
+    Settle();
     ++mFrames;
     if (!mPendingCapture.empty() && !mSurface) {
         std::string error;
         const int w = Width(), h = Height();
         SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (shot && SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
-                                         shot->pitch) == 0 &&
+        if (shot &&
+            SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                 shot->pitch) == 0 &&
             IMG_SavePNG(shot, mPendingCapture.c_str()) == 0) {
             Log::Info("screenshot " + mPendingCapture);
         } else {

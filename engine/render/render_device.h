@@ -20,6 +20,17 @@ class ImageData;
 
 class RenderDevice {
 public:
+    // Shortcuts that draw the same pixels faster; all on by default (off when the environment
+    // has QUOVA_PLAIN_DRAWING=1). Tests and benches turn them off to compare with the plain path.
+    struct FastPaths {
+        bool opaqueCopies = true;   // opaque images at full alpha are copied, not blended
+        bool deferredClear = true;  // the clear waits for the first draw, dropped under a cover
+        bool preScaled = true;      // software path: scaled opaque copies come pre-scaled
+        // Translucent ones too. Their 1:1 copy is blended by SDL's faster blender, which rounds
+        // differently from its scaling one: a level or a few per channel on their edges.
+        bool preScaledBlended = true;
+    };
+
     // Software drawing into a width x height surface; nullptr with an error line on failure.
     static std::unique_ptr<RenderDevice> CreateOffscreen(int width, int height);
     // Drawing into a window (accelerated when possible, vsync on request).
@@ -33,6 +44,10 @@ public:
     int Width() const;
     int Height() const;
     bool Offscreen() const { return mSurface != nullptr; }
+    // Drawing is done by SDL's software renderer (offscreen, or a window without acceleration).
+    bool Software() const { return mSoftware; }
+    void SetFastPaths(FastPaths f) { mFast = f; }
+    FastPaths GetFastPaths() const { return mFast; }
     // Presenting waits for the display (so the frame loop needs no pacing of its own).
     bool VsyncActive() const;
 
@@ -44,9 +59,36 @@ public:
     // Frees textures whose image is gone. Cheap; called once a frame.
     void PruneTextures();
     size_t TextureCount() const { return mImageTextures.size() + mSurfaceTextures.size(); }
+    // Textures of images and surfaces made since the device was made (pre-scaled copies aside).
+    long TexturesMade() const { return mTexturesMade; }
 
+    // Starts a frame cleared to `clear`. The clear is pending until the first draw: every path
+    // that draws calls Settle() (or draws through CopyImage / CopyTexture) first.
     void BeginFrame(Color clear);
-    void EndFrame();  // presents a window; marks the offscreen frame as complete
+    void EndFrame();  // settles, presents a window; marks the offscreen frame as complete
+    // Does the frame's pending clear, if any.
+    void Settle() {
+        if (mClearPending) DoClear();
+    }
+    bool ClearPending() const { return mClearPending; }
+    // Clears done since the device was made (a dropped clear is not counted).
+    long ClearCount() const { return mClears; }
+
+    // Copies `src` (texels) of the image over `dst` (output pixels), tinted, cut to what shows.
+    // An opaque image at full alpha is copied without blending, and drops the pending clear
+    // when it covers the whole output. On the software path a scaled copy that lies wholly
+    // inside the target is drawn 1:1 from a copy pre-scaled to its size (same nearest sampling;
+    // the same pixels for opaque copies, see FastPaths::preScaledBlended for the others).
+    void CopyImage(const std::shared_ptr<ImageData>& image, const SDL_Rect& src,
+                   const SDL_FRect& dst, Color tint);
+    // Copies `src` of a texture over `dst` with its own blend mode and colour, cut to what shows.
+    void CopyTexture(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
+    // Pre-scaled copies kept (each goes after kPreScaledKeepFrames frames unused, or when its
+    // image goes or the output size changes). Together they hold at most
+    // kPreScaledBudgetScreens times the output's pixels; copies past that are drawn scaled.
+    size_t PreScaledCount() const { return mPreScaled.size(); }
+    static constexpr long kPreScaledKeepFrames = 60;
+    static constexpr long kPreScaledBudgetScreens = 3;
 
     // Writes the last complete frame as PNG. False with `error` set when it cannot.
     bool SavePng(const std::string& file, std::string& error);
@@ -67,7 +109,37 @@ private:
         uint64_t version;
     };
 
+    struct PreScaledKey {
+        uint64_t image;
+        int sx, sy, sw, sh, w, h;
+        bool operator==(const PreScaledKey&) const = default;
+    };
+    struct PreScaledHash {
+        size_t operator()(const PreScaledKey& k) const;
+    };
+    struct PreScaled {
+        std::weak_ptr<ImageData> image;
+        SDL_Texture* texture;
+        long lastUsed;
+        long pixels;
+    };
+
+    void DoClear();
+    // The texture of `src` of the image scaled to w x h; nullptr when it cannot be made.
+    SDL_Texture* PreScaledFor(const std::shared_ptr<ImageData>& image, const SDL_Rect& src, int w,
+                              int h);
+    void DropPreScaled();
+
     SDL_Renderer* mRenderer = nullptr;
+    bool mSoftware = false;
+    FastPaths mFast;
+    bool mClearPending = false;
+    long mClears = 0;
+    long mTexturesMade = 0;
+    Color mClearColor{0, 0, 0, 1};
+    int mFrameW = 0, mFrameH = 0;
+    std::unordered_map<PreScaledKey, PreScaled, PreScaledHash> mPreScaled;
+    long mPreScaledPixels = 0;
     SDL_Surface* mSurface = nullptr;  // offscreen target
     SDL_Window* mWindow = nullptr;
     std::unordered_map<uint64_t, ImageTexture> mImageTextures;

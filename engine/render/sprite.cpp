@@ -13,7 +13,29 @@ namespace {
 std::atomic<uint64_t> gNextImageId{1};
 }  // namespace
 
-ImageData::ImageData(SDL_Surface* surface) : mSurface(surface), mId(gNextImageId++) {}
+namespace {
+bool AllOpaque(SDL_Surface* s) {
+    if (!s) return false;
+    if (s->format->Amask == 0) return true;
+    if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
+    const Uint32 mask = s->format->Amask;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                          size_t(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & mask) != mask) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+}  // namespace
+
+ImageData::ImageData(SDL_Surface* surface)
+    : mSurface(surface), mOpaque(AllOpaque(surface)), mId(gNextImageId++) {}
 
 ImageData::~ImageData() { SDL_FreeSurface(mSurface); }
 

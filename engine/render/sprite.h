@@ -18,7 +18,7 @@ namespace engine {
 // A decoded RGBA picture. Its id keys the textures renderers make of it.
 class ImageData {
 public:
-    explicit ImageData(SDL_Surface* surface);  // takes ownership
+    explicit ImageData(SDL_Surface* surface);  // takes ownership; reads it to find Opaque()
     ~ImageData();
     ImageData(const ImageData&) = delete;
     ImageData& operator=(const ImageData&) = delete;
@@ -32,9 +32,13 @@ public:
     int Width() const { return mSurface->w; }
     int Height() const { return mSurface->h; }
     uint64_t Id() const { return mId; }
+    // Every pixel has alpha 255 (found once, when the picture is made): drawn at full alpha it
+    // can be copied without blending.
+    bool Opaque() const { return mOpaque; }
 
 private:
     SDL_Surface* mSurface;
+    bool mOpaque = false;
     uint64_t mId;
 };
 

@@ -62,6 +62,13 @@ void SpriteRenderer::DrawWorld(DrawContext& ctx) {
     const float w = std::hypot(s[1].x - s[0].x, s[1].y - s[0].y);
     const float h = std::hypot(s[3].x - s[0].x, s[3].y - s[0].y);
     if (w < 0.01f || h < 0.01f) return;
+    ctx.device.Settle();
+    // An opaque picture at full alpha is copied without blending; only when upright, since a
+    // turned copy leaves corners that must show what lies below.
+    const bool upright = std::fabs(s[1].y - s[0].y) == 0.0f && s[1].x > s[0].x;
+    const bool opaque = ctx.device.GetFastPaths().opaqueCopies && upright &&
+                        ColorByte(color.a) == 255 && sprite->Image().Opaque();
+    SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const SDL_FRect band = GuardBand(renderer);
     if (x0 < band.x || y0 < band.y || x1 > band.x + band.w || y1 > band.y + band.h) {
         // Larger than the target: SDL would turn and scale the whole picture in buffers of its

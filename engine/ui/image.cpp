@@ -20,14 +20,11 @@ void Image::DrawUI(UIDrawContext& ctx, const UIFrame& frame) {
     if (!sprite) {
         // Cut to what shows: SDL turns the rectangle into ints without a range check.
         if (!CutRect(dst, DrawBounds(r))) return;
+        ctx.device.Settle();
         SDL_SetRenderDrawColor(r, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a));
         SDL_RenderFillRectF(r, &dst);
         return;
     }
-    SDL_Texture* tex = ctx.device.TextureFor(sprite->ImagePtr());
-    if (!tex) return;
-    SDL_SetTextureColorMod(tex, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b));
-    SDL_SetTextureAlphaMod(tex, ColorByte(c.a));
     const SDL_Rect src = sprite->Rect();
     const SpriteBorder& b = sprite->Border();
     if (type == Type::Simple || !b.Any()) {
@@ -43,7 +40,7 @@ void Image::DrawUI(UIDrawContext& ctx, const UIFrame& frame) {
                 dst.h = h;
             }
         }
-        DrawCutCopy(r, tex, src, dst);
+        ctx.device.CopyImage(sprite->ImagePtr(), src, dst, c);
         return;
     }
     // Nine-slice: borders are image pixels; at 100 pixels per unit one pixel is one canvas unit.
@@ -75,7 +72,7 @@ void Image::DrawUI(UIDrawContext& ctx, const UIFrame& frame) {
             const SDL_Rect sr{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
             const SDL_FRect dr{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
             if (sr.w <= 0 || sr.h <= 0 || dr.w <= 0 || dr.h <= 0) continue;
-            DrawCutCopy(r, tex, sr, dr);
+            ctx.device.CopyImage(sprite->ImagePtr(), sr, dr, c);
         }
     }
 }

@@ -133,20 +133,25 @@ float Text::PreferredHeight() const {
     return Engine().Measure(text, Style(box, scale), box.x, scale).y;
 }
 
-void Text::DrawUI(UIDrawContext& ctx, const UIFrame& frame) {
-    if (text.empty()) return;
-    const UIRect box = frame.OnCanvas();
-    text::TextStyle s = Style(BoxSize(), ctx.scale);
-    s.color = {color.r * mStateTint.r * ctx.tint.r, color.g * mStateTint.g * ctx.tint.g,
-               color.b * mStateTint.b * ctx.tint.b, color.a * mStateTint.a * ctx.tint.a};
-    if (s.color.a <= 0) return;
+text::TextStyle Text::DrawStyle(Vec2 box, float scale, Color tint) const {
+    text::TextStyle s = Style(box, scale);
+    s.color = {color.r * mStateTint.r * tint.r, color.g * mStateTint.g * tint.g,
+               color.b * mStateTint.b * tint.b, color.a * mStateTint.a * tint.a};
     // The outline and shadow take the tint's colour; their alpha already follows the fill's.
     const auto tinted = [&](Color c) {
-        return Color{c.r * mStateTint.r * ctx.tint.r, c.g * mStateTint.g * ctx.tint.g,
-                     c.b * mStateTint.b * ctx.tint.b, c.a};
+        return Color{c.r * mStateTint.r * tint.r, c.g * mStateTint.g * tint.g,
+                     c.b * mStateTint.b * tint.b, c.a};
     };
     s.outlineColor = tinted(outlineColor);
     s.shadowColor = tinted(shadowColor);
+    return s;
+}
+
+void Text::DrawUI(UIDrawContext& ctx, const UIFrame& frame) {
+    if (text.empty()) return;
+    const UIRect box = frame.OnCanvas();
+    const text::TextStyle s = DrawStyle(BoxSize(), ctx.scale, ctx.tint);
+    if (s.color.a <= 0) return;
     const text::RenderedText& r = Engine().Render(text, s, {box.w, box.h}, ctx.scale);
     if (!r.surface) return;
     SDL_Texture* tex = ctx.device.TextureForSurface(TextureKey(GetHandle()), r.surface, r.version);
@@ -155,7 +160,23 @@ void Text::DrawUI(UIDrawContext& ctx, const UIFrame& frame) {
     const SDL_FRect top = ctx.ToScreen(box);
     const SDL_FRect dst{top.x + r.offset.x * ctx.scale, top.y + r.offset.y * ctx.scale,
                         r.width * ctx.scale, r.height * ctx.scale};
-    DrawCutCopy(ctx.device.Renderer(), tex, {0, 0, r.surface->w, r.surface->h}, dst);
+    ctx.device.CopyTexture(tex, {0, 0, r.surface->w, r.surface->h}, dst);
+}
+
+void Text::Prepare(RenderDevice& device) {
+    if (text.empty()) return;
+    const Vec2 box = BoxSize();
+    const float scale = Scale();
+    const text::TextStyle s = DrawStyle(box, scale, {1, 1, 1, 1});
+    if (s.color.a <= 0) return;
+    const text::RenderedText& r = Engine().Render(text, s, box, scale);
+    if (r.surface) device.TextureForSurface(TextureKey(GetHandle()), r.surface, r.version);
+}
+
+void Text::OnDestroy() {
+    // A prepared text that never showed has a texture that no OnDisable released.
+    if (auto* rs = GetEngine().FindSubsystem<RenderSystem>(); rs && rs->Device())
+        rs->Device()->ReleaseSurfaceTexture(TextureKey(GetHandle()));
 }
 
 void Text::OnDisable() {

@@ -61,10 +61,16 @@ public:
     float DrawnFontSize() const;
 
     void DrawUI(UIDrawContext& ctx, const UIFrame& frame) override;
+    // Lays the text out and makes its texture as it will be drawn untinted in its own box, so
+    // that showing it later costs no layout, rendering or texture (see UISystem::Prepare).
+    void Prepare(RenderDevice& device);
     void OnDisable() override;
+    void OnDestroy() override;
     void Dump(nlohmann::json& out) const override;
 
 private:
+    // The style as drawn: Style() with the colours multiplied by the state tint and `tint`.
+    text::TextStyle DrawStyle(Vec2 box, float scale, Color tint) const;
     // The style as drawn in a box of `box` units at `scale` pixels per unit.
     text::TextStyle Style(Vec2 box, float scale) const;
     float FittedSize(Vec2 box, float scale) const;

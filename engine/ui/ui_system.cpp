@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/render/draw_clip.h"
 #include "engine/render/render_device.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
-#include "engine/core/log.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
 namespace engine {
@@ -208,6 +209,20 @@ void UISystem::Label(Vec2 topLeft, std::string_view text, float fontSize, Color 
     l.color = color;
 }
 
+void UISystem::Prepare(SceneObject& root) {
+    RenderDevice* device = mEngine.GetSubsystem<RenderSystem>().Device();
+    if (!device) return;
+    for (size_t i = 0; i < root.ComponentCount(); ++i) {
+        Component* c = root.ComponentAt(i);
+        if (!c->IsAlive()) continue;
+        if (auto* image = dynamic_cast<Image*>(c); image && image->sprite)
+            device->TextureFor(image->sprite->ImagePtr());
+        else if (auto* text = dynamic_cast<engine::Text*>(c))
+            text->Prepare(*device);
+    }
+    for (size_t i = 0; i < root.ChildCount(); ++i) Prepare(*root.Child(i));
+}
+
 void UISystem::DrawOverlay(RenderDevice& device) {
     SDL_RenderSetClipRect(device.Renderer(), nullptr);
     for (size_t i = 0; i < mLabelCount; ++i) {
@@ -222,7 +237,7 @@ void UISystem::DrawOverlay(RenderDevice& device) {
         SDL_Texture* tex = device.TextureForSurface(0xFFFF0000ull + i, r.surface, r.version);
         if (!tex) continue;
         const SDL_FRect dst{l.topLeft.x + r.offset.x, l.topLeft.y + r.offset.y, r.width, r.height};
-        DrawCutCopy(device.Renderer(), tex, {0, 0, r.surface->w, r.surface->h}, dst);
+        device.CopyTexture(tex, {0, 0, r.surface->w, r.surface->h}, dst);
     }
     mLabelCount = 0;
 }

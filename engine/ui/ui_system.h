@@ -24,6 +24,7 @@ class Button;
 class Canvas;
 class Engine;
 class Graphic;
+class SceneObject;
 
 // Implemented by components that follow a dragging finger (scroll views). Points are pixels.
 class UIDragHandler {
@@ -55,6 +56,11 @@ public:
                Color color = {1, 1, 1, 1});
     void DrawOverlay(RenderDevice& device) override;
     int OverlayOrder() const override { return 1 << 20; }
+
+    // Makes ready what `root` and everything below it (active or not) will draw: the texture of
+    // each Image's picture, and each Text laid out, rendered and made a texture. For start-up,
+    // so that showing a prepared part later creates no texture and lays out no text.
+    void Prepare(SceneObject& root);
 
     // The text engine of the UI: fonts, layouts and rendered texts, cached.
     text::TextEngine& Text() { return mText; }

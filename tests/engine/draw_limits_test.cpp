@@ -518,3 +518,50 @@ TEST(DrawLimits, ASpriteLargerThanTheScreenShowsTheRightPartOfThePicture) {
 
 }  // namespace
 }  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+// Textured triangles of the sizes that overflowed SDL's software rasteriser: a turned quad over
+// the whole 750 x 1334 screen with 1024- and 1600-texel textures, and one with a 750-texel
+// texture reaching 300 pixels past every edge. They draw, and fill the screen.
+TEST(DrawLimits, LargeTexturedTrianglesDrawOnTheSoftwarePath) {
+    const struct {
+        int texels;
+        float reach;  // pixels past the screen on each side, before turning
+    } cases[] = {{1024, 0}, {1600, 0}, {750, 300}, {2048, 600}};
+    for (const auto& c : cases) {
+        RunBounded([c]() -> std::string {
+            engine::RegisterEngineTypes();
+            engine::RegisterMeshTypes();
+            engine::Engine eng{engine::EngineConfig{.screenWidth = 750, .screenHeight = 1334}};
+            SceneObject* cam = eng.GetScene().CreateObject("Camera");
+            cam->SetLocalPosition({0, 0, -10});
+            auto* camera = cam->AddComponent<engine::Camera>();
+            camera->orthographicSize = 667;  // one unit a pixel
+            camera->background = {0, 0, 0, 1};
+            // Turned by 10 degrees, the quad still covers the screen: its half diagonal is
+            // grown well past the screen's.
+            const float hw = 375 + c.reach + 300, hh = 667 + c.reach + 300;
+            auto mesh = std::make_shared<engine::Mesh>();
+            mesh->SetVertices(std::vector<Vec3>{{-hw, -hh, 0}, {hw, -hh, 0}, {hw, hh, 0},
+                                                {-hw, hh, 0}});
+            mesh->SetUVs(std::vector<engine::Vec2>{{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+            mesh->SetTriangles(std::vector<int>{0, 1, 2, 0, 2, 3});
+            SceneObject* o = eng.GetScene().CreateObject("Mesh");
+            o->SetLocalEulerAngles({0, 0, 10});
+            auto* r = o->AddComponent<engine::MeshRenderer>();
+            r->mesh = mesh;
+            r->material = engine::Material::Create(SolidSprite({0, 1, 0, 1}, c.texels));
+            std::string what = DrawFrames(eng);
+            const int xs[] = {0, 375, 749}, ys[] = {0, 667, 1333};
+            for (int x : xs)
+                for (int y : ys)
+                    if (what.empty()) what = ExpectPixel(eng, x, y, {0, 1, 0, 1}, "covered");
+            return what.empty() ? "" : std::to_string(c.texels) + " texels: " + what;
+        });
+    }
+}
+
+}  // namespace
+}  // namespace enginetest

@@ -275,3 +275,57 @@ TEST_F(UITest, ImmediateLabelShowsOnlyInTheFrameItIsCalled) {
 
 }  // namespace
 }  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+// A hidden panel with a picture and two texts, prepared while hidden: showing it makes no
+// texture, and it draws as an unprepared one does.
+TEST_F(UITest, APreparedHiddenPanelShowsWithoutMakingTextures) {
+    // The canvas; its first child is the panel, whose first child is the picture.
+    auto build = [&]() {
+        SceneObject* canvas = Load(R"({
+          "name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [750, 1334]}],
+          "children": [{"name": "Panel", "active": false, "children": [
+            {"name": "Picture", "components": [{"type": "RectTransform", "size": [300, 300]},
+              {"type": "Image", "color": [1, 1, 1, 1]}]},
+            {"name": "Title", "position": [0, 300], "components": [
+              {"type": "RectTransform", "size": [400, 80]},
+              {"type": "Text", "text": "Settings", "fontSize": 40}]},
+            {"name": "Caption", "position": [0, -300], "components": [
+              {"type": "RectTransform", "size": [400, 80]},
+              {"type": "Text", "text": "Music 音乐", "fontSize": 30}]}]}]})");
+        auto* image = canvas->Child(0)->Child(0)->GetComponent<engine::Image>();
+        image->sprite = engine::Sprite::FromImage(engine::ImageData::Solid(8, 8, {0, 0, 1, 1}));
+        return canvas;
+    };
+    engine::RenderDevice& device = *engine.GetSubsystem<engine::RenderSystem>().Device();
+    SceneObject* prepared = build();
+    Frame();
+    const long before = device.TexturesMade();
+    engine.GetSubsystem<engine::UISystem>().Prepare(*prepared);
+    EXPECT_EQ(device.TexturesMade() - before, 3);  // the picture and both texts
+
+    prepared->Child(0)->SetActive(true);
+    Frame();
+    EXPECT_EQ(device.TexturesMade() - before, 3);
+    std::vector<Color> seen;
+    for (int y = 100; y < 600; y += 7) seen.push_back(Pixel(187, y));
+
+    // The same panel shown without preparing draws the same pixels.
+    scene.Destroy(prepared);
+    SceneObject* plain = build();
+    Frame();
+    plain->Child(0)->SetActive(true);
+    Frame();
+    size_t i = 0;
+    for (int y = 100; y < 600; y += 7, ++i) {
+        const Color c = Pixel(187, y);
+        EXPECT_EQ(c.r, seen[i].r) << y;
+        EXPECT_EQ(c.g, seen[i].g) << y;
+        EXPECT_EQ(c.b, seen[i].b) << y;
+    }
+}
+
+}  // namespace
+}  // namespace enginetest

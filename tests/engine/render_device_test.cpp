@@ -1,0 +1,203 @@
+// The drawing target's shortcuts: which pictures count as opaque, the clear that waits for the
+// first draw, and the pre-scaled copies of the software path (reused, and freed).
+
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/render/render_device.h"
+#include "engine/render/sprite.h"
+
+namespace enginetest {
+namespace {
+
+using engine::Color;
+using engine::ImageData;
+using engine::RenderDevice;
+
+// A 4 x 3 picture of one colour, with one pixel set to `odd` when given.
+std::shared_ptr<ImageData> Picture(Color fill, const Color* odd = nullptr, int w = 4, int h = 3) {
+    auto image = ImageData::Solid(w, h, fill);
+    if (odd) {
+        SDL_Surface* s = image->Surface();
+        const Uint32 p = SDL_MapRGBA(s->format, Uint8(odd->r * 255), Uint8(odd->g * 255),
+                                     Uint8(odd->b * 255), Uint8(odd->a * 255));
+        SDL_Rect one{w - 1, h - 1, 1, 1};
+        SDL_FillRect(s, &one, p);
+        // Re-made from the changed pixels, as a decoded picture would be.
+        SDL_Surface* copy = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        return std::make_shared<ImageData>(copy);
+    }
+    return image;
+}
+
+// PNG bytes of a surface, for the decoder.
+std::string Png(SDL_Surface* s) {
+    const std::string file = ::testing::TempDir() + "/render_device_test.png";
+    EXPECT_EQ(IMG_SavePNG(s, file.c_str()), 0);
+    std::string error;
+    auto bytes = engine::Resources::ReadFile(file, error);
+    std::remove(file.c_str());
+    return bytes ? *bytes : std::string();
+}
+
+TEST(RenderDeviceTest, OpaqueIsFoundWhenThePictureIsMade) {
+    const Color half{0.2f, 0.4f, 0.6f, 0.5f}, clear{0, 0, 0, 0}, solid{1, 0, 0, 1};
+    struct Case {
+        const char* what;
+        std::shared_ptr<ImageData> image;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"solid colour", Picture({0.1f, 0.2f, 0.3f, 1}), true},
+        {"translucent", Picture(half), false},
+        {"one transparent pixel in the last corner", Picture(solid, &clear), false},
+        {"one translucent pixel", Picture(solid, &half), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.image->Opaque(), c.opaque) << c.what;
+
+    // Decoded: a picture without an alpha channel, and one with an alpha channel all 255.
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 5, 5, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_FillRect(rgb, nullptr, SDL_MapRGB(rgb->format, 10, 20, 30));
+    std::string error;
+    auto decoded = ImageData::Decode(Png(rgb), error);
+    SDL_FreeSurface(rgb);
+    ASSERT_TRUE(decoded) << error;
+    EXPECT_TRUE(decoded->Opaque());
+    auto withHole = Picture(solid, &clear, 6, 6);
+    auto decodedHole = ImageData::Decode(Png(withHole->Surface()), error);
+    ASSERT_TRUE(decodedHole) << error;
+    EXPECT_FALSE(decodedHole->Opaque());
+}
+
+struct DeviceTest : ::testing::Test {
+    std::unique_ptr<RenderDevice> device = RenderDevice::CreateOffscreen(40, 30);
+    // Red and green 0..255 of one pixel of the last frame.
+    std::pair<int, int> At(int x, int y) const {
+        const Color c = device->PixelAt(x, y);
+        return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f)};
+    }
+};
+
+TEST_F(DeviceTest, TheClearWaitsForTheFirstDrawAndGoesUnderAFullScreenOpaqueCopy) {
+    ASSERT_TRUE(device);
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
+    auto cover = Picture(green, nullptr, 40, 30);
+    auto small = Picture(green, nullptr, 4, 4);
+    auto translucent = Picture({0, 1, 0, 0.5f}, nullptr, 40, 30);
+    struct Case {
+        const char* what;
+        std::shared_ptr<ImageData> image;
+        SDL_FRect dst;
+        Color tint;
+        bool clearDropped;
+        std::pair<int, int> corner;  // pixel (0, 0) after the frame
+    };
+    const Case cases[] = {
+        {"opaque over the whole output", cover, {0, 0, 40, 30}, {1, 1, 1, 1}, true, {0, 255}},
+        {"opaque, larger than the output", cover, {-5, -5, 50, 40}, {1, 1, 1, 1}, true, {0, 255}},
+        {"opaque but short of the edge", cover, {1, 0, 39, 30}, {1, 1, 1, 1}, false, {255, 0}},
+        {"opaque, small", small, {10, 10, 4, 4}, {1, 1, 1, 1}, false, {255, 0}},
+        {"opaque picture at alpha below 1",
+         cover,
+         {0, 0, 40, 30},
+         {1, 1, 1, 0.5f},
+         false,
+         {128, 128}},
+        {"translucent picture", translucent, {0, 0, 40, 30}, {1, 1, 1, 1}, false, {128, 128}},
+        {"nothing drawn", nullptr, {}, {}, false, {255, 0}},
+    };
+    for (const Case& c : cases) {
+        const long clears = device->ClearCount();
+        device->BeginFrame(red);
+        EXPECT_TRUE(device->ClearPending()) << c.what;
+        if (c.image) {
+            device->CopyImage(c.image, {0, 0, c.image->Width(), c.image->Height()}, c.dst, c.tint);
+            EXPECT_FALSE(device->ClearPending()) << c.what;
+        }
+        device->EndFrame();
+        EXPECT_EQ(device->ClearCount() - clears, c.clearDropped ? 0 : 1) << c.what;
+        const auto corner = At(0, 0);
+        // Half-alpha blends round a level or two either way.
+        EXPECT_NEAR(corner.first, c.corner.first, 3) << c.what;
+        EXPECT_NEAR(corner.second, c.corner.second, 3) << c.what;
+    }
+
+    // Off: the clear is done at once.
+    device->SetFastPaths({true, false, true, true});
+    device->BeginFrame(red);
+    EXPECT_FALSE(device->ClearPending());
+    const long clears = device->ClearCount();
+    device->CopyImage(cover, {0, 0, 40, 30}, {0, 0, 40, 30}, {1, 1, 1, 1});
+    EXPECT_EQ(device->ClearCount(), clears);
+    device->EndFrame();
+    EXPECT_EQ(At(5, 5), std::make_pair(0, 255));
+}
+
+TEST_F(DeviceTest, PreScaledCopiesAreReusedAndFreed) {
+    ASSERT_TRUE(device);
+    // Opaque 8 x 6 picture: left half red, right half green.
+    auto image = Picture({1, 0, 0, 1}, nullptr, 8, 6);
+    SDL_Rect right{4, 0, 4, 6};
+    SDL_FillRect(image->Surface(), &right, SDL_MapRGBA(image->Surface()->format, 0, 255, 0, 255));
+    const SDL_Rect all{0, 0, 8, 6};
+    auto frame = [&](const SDL_FRect& dst) {
+        device->BeginFrame({0, 0, 1, 1});
+        device->CopyImage(image, all, dst, {1, 1, 1, 1});
+        device->EndFrame();
+        device->PruneTextures();
+    };
+    frame({0, 0, 24, 18});
+    EXPECT_EQ(device->PreScaledCount(), 1u);
+    EXPECT_EQ(At(11, 5), std::make_pair(255, 0));
+    EXPECT_EQ(At(12, 5), std::make_pair(0, 255));
+    // Moved, same size: the same copy. At its own size: no copy needed.
+    frame({10, 5, 24, 18});
+    EXPECT_EQ(device->PreScaledCount(), 1u);
+    EXPECT_EQ(At(21, 10), std::make_pair(255, 0));
+    EXPECT_EQ(At(22, 10), std::make_pair(0, 255));
+    frame({0, 0, 8, 6});
+    EXPECT_EQ(device->PreScaledCount(), 1u);
+    // Unused for long enough, it goes.
+    for (long i = 0; i <= RenderDevice::kPreScaledKeepFrames; ++i) frame({0, 0, 8, 6});
+    EXPECT_EQ(device->PreScaledCount(), 0u);
+
+    // A copy goes with its picture, and with a change of output size nothing old is kept.
+    frame({0, 0, 16, 12});
+    EXPECT_EQ(device->PreScaledCount(), 1u);
+    image.reset();
+    device->BeginFrame({0, 0, 0, 1});
+    device->EndFrame();
+    device->PruneTextures();
+    EXPECT_EQ(device->PreScaledCount(), 0u);
+
+    // Off: scaled as drawn, nothing kept, the same pixels.
+    auto again = Picture({1, 0, 0, 1}, nullptr, 8, 6);
+    device->SetFastPaths({true, true, false, false});
+    device->BeginFrame({0, 0, 0, 1});
+    device->CopyImage(again, all, {0, 0, 24, 18}, {1, 1, 1, 1});
+    device->EndFrame();
+    EXPECT_EQ(device->PreScaledCount(), 0u);
+    EXPECT_EQ(At(11, 5), std::make_pair(255, 0));
+}
+
+TEST_F(DeviceTest, PreScaledCopiesStayWithinTheirBudget) {
+    ASSERT_TRUE(device);
+    // Each copy a whole output's pixels: no more than the budget's worth are kept, and the rest
+    // are still drawn.
+    std::vector<std::shared_ptr<ImageData>> images;
+    for (int i = 0; i < int(RenderDevice::kPreScaledBudgetScreens) + 2; ++i)
+        images.push_back(Picture({0, 1, 0, 1}, nullptr, 4, 3));
+    device->BeginFrame({1, 0, 0, 1});
+    for (const auto& image : images)
+        device->CopyImage(image, {0, 0, 4, 3}, {0, 0, 40, 30}, {1, 1, 1, 1});
+    device->EndFrame();
+    EXPECT_EQ(device->PreScaledCount(), size_t(RenderDevice::kPreScaledBudgetScreens));
+    EXPECT_EQ(At(39, 29), std::make_pair(0, 255));
+}
+
+}  // namespace
+}  // namespace enginetest
