@@ -60,9 +60,12 @@ void AppManager::PrepareShell() {
     // What the launcher's end shows is made ready now, so that frame creates no texture and
     // lays out no text. Hidden panels (settings, confirm, result, level selector) open on a
     // player's action, not in the launcher's counted frames, and would lengthen start-up.
+    // The dashboard only when it will show: an entry game's pictures are drawn from frame 0.
     auto& ui = GetEngine().GetSubsystem<engine::UISystem>();
-    for (const auto* o : {&mDashboard, &mGoldGroup, &mRTBtnGroup})
+    for (const auto* o : {&mDashboard, &mGoldGroup, &mRTBtnGroup}) {
+        if (o == &mDashboard && !mShowDashboard()) continue;
         if (SceneObject* part = o->Get()) ui.Prepare(*part);
+    }
 }
 
 void AppManager::Init() {

@@ -3,17 +3,17 @@
 #include <SDL_image.h>
 
 #include <atomic>
+#include <cstring>
 
 #include "engine/core/field_codecs.h"
-
+#include "engine/core/log.h"
 #include "engine/render/color_byte.h"
 
 namespace engine {
 namespace {
-std::atomic<uint64_t> gNextImageId{1};
-}  // namespace
 
-namespace {
+std::atomic<uint64_t> gNextImageId{1};
+
 bool AllOpaque(SDL_Surface* s) {
     if (!s) return false;
     if (s->format->Amask == 0) return true;
@@ -32,12 +32,72 @@ bool AllOpaque(SDL_Surface* s) {
     SDL_UnlockSurface(s);
     return opaque;
 }
+
+// Width and height from a PNG's signature and IHDR chunk; false when the bytes do not start
+// like a PNG.
+bool PngSize(const std::string& b, int& width, int& height) {
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (b.size() < 33 || std::memcmp(b.data(), kSignature, 8) != 0) return false;
+    auto be32 = [&](size_t at) {
+        return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
+               (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3]));
+    };
+    if (be32(8) != 13 || b.compare(12, 4, "IHDR") != 0) return false;
+    const uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > uint32_t(ImageData::kMaxSide) || h > uint32_t(ImageData::kMaxSide))
+        return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
 }  // namespace
 
 ImageData::ImageData(SDL_Surface* surface)
-    : mSurface(surface), mOpaque(AllOpaque(surface)), mId(gNextImageId++) {}
+    : mSurface(surface),
+      mOpaque(AllOpaque(surface)),
+      mWidth(surface->w),
+      mHeight(surface->h),
+      mId(gNextImageId++) {}
 
-ImageData::~ImageData() { SDL_FreeSurface(mSurface); }
+ImageData::ImageData(std::string bytes, std::string name, int width, int height)
+    : mBytes(std::move(bytes)),
+      mName(std::move(name)),
+      mWidth(width),
+      mHeight(height),
+      mId(gNextImageId++) {}
+
+std::shared_ptr<ImageData> ImageData::Load(std::string bytes, const std::string& name,
+                                           std::string& error) {
+    int w = 0, h = 0;
+    if (PngSize(bytes, w, h))
+        return std::shared_ptr<ImageData>(new ImageData(std::move(bytes), name, w, h));
+    return Decode(bytes, error);
+}
+
+void ImageData::DecodeKept() const {
+    std::string error;
+    std::shared_ptr<ImageData> decoded = Decode(mBytes, error);
+    SDL_Surface* pixels = nullptr;
+    if (decoded && decoded->mWidth == mWidth && decoded->mHeight == mHeight) {
+        std::swap(pixels, decoded->mSurface);
+        mOpaque = decoded->mOpaque;
+    } else {
+        Log::Error(mName + ": " +
+                   (decoded ? std::string("its pixels do not match its header") : error) +
+                   "; drawn as a transparent picture");
+        pixels = SDL_CreateRGBSurfaceWithFormat(0, mWidth, mHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!pixels) pixels = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(pixels, nullptr, 0);
+        SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_BLEND);
+        mOpaque = false;
+    }
+    mSurface = pixels;
+    std::string().swap(mBytes);
+}
+
+ImageData::~ImageData() {
+    if (mSurface) SDL_FreeSurface(mSurface);
+}
 
 std::shared_ptr<ImageData> ImageData::Decode(const std::string& bytes, std::string& error) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
@@ -85,7 +145,7 @@ std::shared_ptr<Sprite> Sprite::LoadResource(Resources& resources, const std::st
         error = readError.empty() ? "no sprite at " + Quoted(path) + " (" + file + ")" : readError;
         return nullptr;
     }
-    std::shared_ptr<ImageData> image = ImageData::Decode(*bytes, error);
+    std::shared_ptr<ImageData> image = ImageData::Load(std::move(*bytes), file, error);
     if (!image) {
         error = file + ": " + error;
         return nullptr;

@@ -15,7 +15,13 @@
 
 namespace engine {
 
-// A decoded RGBA picture. Its id keys the textures renderers make of it.
+// An RGBA picture. Its id keys the textures renderers make of it.
+//
+// A PNG read from the resources keeps its compressed bytes and is decoded the first time its
+// pixels are needed (its first texture), so pictures that are never shown (the other shape's
+// launcher and background, panels not opened) cost neither decoding time nor memory. Its size
+// comes from the file's header, which is checked when the file is loaded; pixels that then fail
+// to decode give one error line and a transparent picture of that size. Main thread only.
 class ImageData {
 public:
     explicit ImageData(SDL_Surface* surface);  // takes ownership; reads it to find Opaque()
@@ -23,22 +29,46 @@ public:
     ImageData(const ImageData&) = delete;
     ImageData& operator=(const ImageData&) = delete;
 
-    // Decodes PNG (or any format SDL_image reads) bytes; nullptr with `error` set when broken.
+    // Decodes PNG (or any format SDL_image reads) bytes now; nullptr with `error` set when
+    // broken.
     static std::shared_ptr<ImageData> Decode(const std::string& bytes, std::string& error);
+    // A PNG with a sound header is kept to decode on first use; other bytes are decoded now.
+    // `name` says which file it is in a later error line.
+    static std::shared_ptr<ImageData> Load(std::string bytes, const std::string& name,
+                                           std::string& error);
     // A blank picture of one colour (tests, and a visible stand-in for a broken file).
     static std::shared_ptr<ImageData> Solid(int width, int height, Color color);
 
-    SDL_Surface* Surface() const { return mSurface; }
-    int Width() const { return mSurface->w; }
-    int Height() const { return mSurface->h; }
+    // The pixels, decoded now if they were not yet.
+    SDL_Surface* Surface() const {
+        if (!mSurface) DecodeKept();
+        return mSurface;
+    }
+    int Width() const { return mWidth; }
+    int Height() const { return mHeight; }
     uint64_t Id() const { return mId; }
-    // Every pixel has alpha 255 (found once, when the picture is made): drawn at full alpha it
-    // can be copied without blending.
-    bool Opaque() const { return mOpaque; }
+    // Every pixel has alpha 255 (found once, when the pixels are decoded): drawn at full alpha
+    // it can be copied without blending.
+    bool Opaque() const {
+        if (!mSurface) DecodeKept();
+        return mOpaque;
+    }
+    // Whether the pixels exist yet (a deferred picture before its first use says false).
+    bool Decoded() const { return mSurface != nullptr; }
+
+    // Largest side a header may claim, so a damaged one cannot ask for gigabytes.
+    static constexpr int kMaxSide = 16384;
 
 private:
-    SDL_Surface* mSurface;
-    bool mOpaque = false;
+    ImageData(std::string bytes, std::string name, int width, int height);
+    void DecodeKept() const;
+
+    mutable SDL_Surface* mSurface = nullptr;
+    mutable bool mOpaque = false;
+    mutable std::string mBytes;  // compressed, until decoded
+    std::string mName;
+    int mWidth = 0;
+    int mHeight = 0;
     uint64_t mId;
 };
 
