@@ -10,6 +10,8 @@
 #include "engine/core/log.h"
 #include "engine/render/sprite.h"
 
+#include <SDL_image.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -52,6 +54,52 @@ TEST(Sprite, MissingOrBrokenPicturesAreOneErrorLine) {
     EXPECT_EQ(log.ErrorCount(), 2);
     EXPECT_TRUE(log.Contains("Broken.png: not a readable picture"));
     EXPECT_TRUE(log.Contains("no sprite at 'Missing'"));
+    fs::remove_all(root);
+}
+
+// A picture is decoded when first drawn, not when loaded; one whose header reads but whose pixels
+// do not is one error line at that point and a transparent picture of the header's size.
+TEST(Sprite, PicturesDecodeOnFirstUseAndDamagedPixelsGiveATransparentStandIn) {
+    const fs::path root = fs::temp_directory_path() / ("quova-lazy-" + std::to_string(getpid()));
+    fs::create_directories(root / "resources");
+    SDL_Surface* red = SDL_CreateRGBSurfaceWithFormat(0, 6, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(red, nullptr);
+    SDL_FillRect(red, nullptr, SDL_MapRGBA(red->format, 255, 0, 0, 255));
+    const std::string good = (root / "resources/Good.png").string();
+    ASSERT_EQ(IMG_SavePNG(red, good.c_str()), 0);
+    SDL_FreeSurface(red);
+    // The same file with its pixel data cut away: the header still names a 6 x 4 picture.
+    std::string bytes;
+    {
+        std::ifstream in(good, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::ofstream(root / "resources/Cut.png", std::ios::binary) << bytes.substr(0, 40);
+
+    engine::Resources resources(root.string());
+    engine::LogCapture log;
+    auto goodSprite = resources.Load<engine::Sprite>("Good");
+    auto cutSprite = resources.Load<engine::Sprite>("Cut");
+    ASSERT_TRUE(goodSprite && cutSprite) << log.Text();
+    EXPECT_EQ(log.ErrorCount(), 0);
+    for (const auto& s : {goodSprite, cutSprite}) {
+        EXPECT_FALSE(s->Image().Decoded());
+        EXPECT_EQ(s->Rect().w, 6);
+        EXPECT_EQ(s->Rect().h, 4);
+    }
+
+    EXPECT_TRUE(goodSprite->Image().Opaque());
+    EXPECT_TRUE(goodSprite->Image().Decoded());
+    EXPECT_EQ(log.ErrorCount(), 0);
+
+    SDL_Surface* stand = cutSprite->Image().Surface();
+    ASSERT_NE(stand, nullptr);
+    EXPECT_EQ(stand->w, 6);
+    EXPECT_EQ(stand->h, 4);
+    EXPECT_FALSE(cutSprite->Image().Opaque());
+    cutSprite->Image().Surface();
+    EXPECT_EQ(log.ErrorCount(), 1) << log.Text();
+    EXPECT_TRUE(log.Contains("Cut.png")) << log.Text();
     fs::remove_all(root);
 }
 
