@@ -16,13 +16,16 @@ namespace {
 // QUOVA_PLAIN_DRAWING=1 turns every fast path off, to compare a run with the plain path; a list
 // of "opaque", "clear", "scale" and "blended" turns off those named.
 RenderDevice::FastPaths FastPathsFromEnvironment() {
+    RenderDevice::FastPaths fast;
+    if (const char* blended = std::getenv("QUOVA_PRESCALE_BLENDED"))
+        fast.preScaledBlended = std::strcmp(blended, "1") == 0;
     const char* plain = std::getenv("QUOVA_PLAIN_DRAWING");
-    if (!plain) return {};
+    if (!plain) return fast;
     if (std::strcmp(plain, "1") == 0) return {false, false, false, false};
     const std::string list = plain;
     const bool scale = list.find("scale") == std::string::npos;
     return {list.find("opaque") == std::string::npos, list.find("clear") == std::string::npos,
-            scale, scale && list.find("blended") == std::string::npos};
+            scale, scale && fast.preScaledBlended && list.find("blended") == std::string::npos};
 }
 
 // Nearest sampling in 16.16 fixed point from the middle of each texel, stepping as SDL's

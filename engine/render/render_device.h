@@ -20,15 +20,17 @@ class ImageData;
 
 class RenderDevice {
 public:
-    // Shortcuts that draw the same pixels faster; all on by default (off when the environment
-    // has QUOVA_PLAIN_DRAWING=1). Tests and benches turn them off to compare with the plain path.
+    // Shortcuts that draw the same pixels faster; on by default (off when the environment has
+    // QUOVA_PLAIN_DRAWING=1). Tests and benches turn them off to compare with the plain path.
+    // preScaledBlended alone is off by default, since it changes pixels by a few levels; the
+    // environment's QUOVA_PRESCALE_BLENDED=1 turns it on.
     struct FastPaths {
         bool opaqueCopies = true;   // opaque images at full alpha are copied, not blended
         bool deferredClear = true;  // the clear waits for the first draw, dropped under a cover
         bool preScaled = true;      // software path: scaled opaque copies come pre-scaled
         // Translucent ones too. Their 1:1 copy is blended by SDL's faster blender, which rounds
         // differently from its scaling one: a level or a few per channel on their edges.
-        bool preScaledBlended = true;
+        bool preScaledBlended = false;
     };
 
     // Software drawing into a width x height surface; nullptr with an error line on failure.

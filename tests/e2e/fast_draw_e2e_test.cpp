@@ -1,7 +1,8 @@
 // The shell drawn with the drawing shortcuts (opaque copies, deferred clear, pre-scaled copies)
-// and without them: launcher, dashboard and settings panel, on a phone in both orientations and
-// on a TV-sized screen. Without pre-scaling translucent pictures the pixels are the same; with
-// it, SDL's faster blender rounds their scaled edges a few levels differently.
+// and without them: launcher, dashboard, settings panel and the entry game's first screen, on a
+// phone in both orientations and on a TV-sized screen. The default shortcuts give the same
+// pixels; pre-scaling translucent pictures too (off by default) lets SDL's faster blender round
+// their scaled edges a few levels differently.
 
 #include <gtest/gtest.h>
 
@@ -55,29 +56,36 @@ Difference Compare(const Picture& a, const Picture& b) {
     return d;
 }
 
-// Screenshots of the launcher, the dashboard and the settings panel at one screen size, with the
-// shortcuts named in `off` turned off (see RenderDevice::FastPaths).
+// Screenshots of the launcher, the dashboard, the settings panel and the entry game at one
+// screen size: `off` names the shortcuts turned off (see RenderDevice::FastPaths), or is
+// "fast-blend" for the default ones plus pre-scaling translucent pictures.
 void Shoot(Shell& s, const std::string& screen, const std::string& tag, const char* off) {
     const std::string script = "wait 20\nscreenshot " + s.File(tag + "-launcher.png") +
                                "\nwait 70\nscreenshot " + s.File(tag + "-dashboard.png") +
                                "\nclick /Canvas/RTBtnGroup/Setting\nwait 40\nscreenshot " +
                                s.File(tag + "-setting.png") + "\n";
-    if (off)
+    unsetenv("QUOVA_PRESCALE_BLENDED");
+    if (off && std::string(off) == "fast-blend")
+        setenv("QUOVA_PRESCALE_BLENDED", "1", 1);
+    else if (off)
         setenv("QUOVA_PLAIN_DRAWING", off, 1);
-    else
-        unsetenv("QUOVA_PLAIN_DRAWING");
     const int code = s.Play(script, "--entry '*' --lang en_US --screen " + screen);
+    // The entry game as a fresh start shows it: its main menu under the first-run consent.
+    const int game = s.Play("wait 70\nscreenshot " + s.File(tag + "-game.png") + "\n",
+                            "--lang en_US --screen " + screen);
     unsetenv("QUOVA_PLAIN_DRAWING");
+    unsetenv("QUOVA_PRESCALE_BLENDED");
     ASSERT_EQ(code, 0) << s.log;
+    ASSERT_EQ(game, 0) << s.log;
 }
 
 TEST(FastDrawE2E, ShortcutsDrawTheSamePixelsAtEveryShape) {
     for (const char* screen : {"750x1334", "1334x750", "1920x1080"}) {
         Shell s;
         Shoot(s, screen, "plain", "1");
-        Shoot(s, screen, "exact", "blended");
-        Shoot(s, screen, "fast", nullptr);
-        for (const char* shot : {"launcher", "dashboard", "setting"}) {
+        Shoot(s, screen, "exact", nullptr);
+        Shoot(s, screen, "fast", "fast-blend");
+        for (const char* shot : {"launcher", "dashboard", "setting", "game"}) {
             const Picture plain(s.File(std::string("plain-") + shot + ".png"));
             const Picture exact(s.File(std::string("exact-") + shot + ".png"));
             const Picture fast(s.File(std::string("fast-") + shot + ".png"));
