@@ -16,6 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/template.h"
 #include "engine/engine_types.h"
+#include "engine/ui/ui_system.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QUOVA_COUNT_ALLOCATIONS 0
@@ -134,31 +135,53 @@ TEST(FrameAllocations, SteadyShellFramesMakeNoHeapAllocation) {
         ASSERT_EQ(probe.Count(), 1) << "the counting operator new is not in use";
     }
 
-    const fs::path dir = fs::temp_directory_path() / ("quova-alloc-" + std::to_string(getpid()));
-    fs::create_directories(dir);
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
-    std::string error;
-    ASSERT_TRUE(game::ApplyEntryOverride("PhonePortrait", "*", error)) << error;
-    long steadyAllocations = 0;
-    {
-        engine::Engine eng(engine::EngineConfig{.assetRoot = QUOVA_DEFAULT_ASSET_DIR,
-                                                .settingsPath = (dir / "settings.sqlite").string(),
-                                                .seeded = true,
-                                                .seed = 1});
-        ASSERT_TRUE(engine::LoadSceneFile(eng, std::string(QUOVA_DEFAULT_ASSET_DIR) +
-                                                   "/scenes/Shell.json"));
-        // Past the launcher (52 frames) and the dashboard's first showing.
-        for (int f = 0; f < 120; ++f) eng.RunFrame(1.0f / 60.0f);
+    // The dashboard, and the entry game as a fresh start shows it (its main menu under the
+    // first-run consent), then its playing screen.
+    const struct {
+        const char* entry;
+        const char* click;  // after the launcher, before counting; empty for none
+    } kCases[] = {
+        {"*", ""},
+        {"Challenge/RavedOdoDaded", ""},
+        {"Challenge/RavedOdoDaded", "/GameContainer/Game(Clone)/Canvas/MainMenu/BtnStart"},
+    };
+    for (const auto& c : kCases) {
+        const fs::path dir =
+            fs::temp_directory_path() / ("quova-alloc-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        std::string error;
+        ASSERT_TRUE(game::ApplyEntryOverride("PhonePortrait", c.entry, error)) << error;
+        long steadyAllocations = 0;
         {
-            CountedSpan span;
-            for (int f = 0; f < 100; ++f) eng.RunFrame(1.0f / 60.0f);
-            steadyAllocations = span.Count();
+            engine::Engine eng(
+                engine::EngineConfig{.assetRoot = QUOVA_DEFAULT_ASSET_DIR,
+                                     .settingsPath = (dir / "settings.sqlite").string(),
+                                     .seeded = true,
+                                     .seed = 1});
+            ASSERT_TRUE(engine::LoadSceneFile(eng, std::string(QUOVA_DEFAULT_ASSET_DIR) +
+                                                       "/scenes/Shell.json"));
+            // Past the launcher (52 frames) and the next screen's first showing.
+            for (int f = 0; f < 70; ++f) eng.RunFrame(1.0f / 60.0f);
+            if (*c.click) {
+                ASSERT_TRUE(eng.GetSubsystem<engine::UISystem>().Click(
+                    "/Canvas/TVFirst/Panel/Agree", error))
+                    << error;
+                ASSERT_TRUE(eng.GetSubsystem<engine::UISystem>().Click(c.click, error)) << error;
+            }
+            for (int f = 0; f < 50; ++f) eng.RunFrame(1.0f / 60.0f);
+            {
+                CountedSpan span;
+                for (int f = 0; f < 100; ++f) eng.RunFrame(1.0f / 60.0f);
+                steadyAllocations = span.Count();
+            }
         }
+        fs::remove_all(dir);
+        if (steadyAllocations) PrintFirstStacks(steadyAllocations);
+        EXPECT_EQ(steadyAllocations, 0)
+            << "heap allocations in 100 steady frames of " << c.entry << " " << c.click;
     }
-    fs::remove_all(dir);
-    if (steadyAllocations) PrintFirstStacks(steadyAllocations);
-    EXPECT_EQ(steadyAllocations, 0) << "heap allocations in 100 steady frames of the shell";
 #endif
 }
 
