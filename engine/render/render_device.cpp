@@ -228,6 +228,7 @@ void RenderDevice::CopyImage(const std::shared_ptr<ImageData>& image, const SDL_
         const bool pastOutput = x < 0 || y < 0 || x + w > mFrameW || y + h > mFrameH;
         // Pieces cut by a clip rectangle change as a list scrolls: only a whole copy, or a piece
         // cut by the edge of the screen, is kept, and only while within the budget.
+        if (mRecord) mRecord->push_back({tex, p.src, p.dst, mode, {r, g, b, a}});
         const bool stable = (n == 1 && std::memcmp(&p.src, &src, sizeof src) == 0) || atEdge;
         if (preScale && scaled && stable && (opaque || pastOutput || mFast.preScaledBlended)) {
             if (SDL_Texture* t = PreScaledFor(image, p.src, w, h)) {
@@ -245,6 +246,19 @@ void RenderDevice::CopyImage(const std::shared_ptr<ImageData>& image, const SDL_
 
 void RenderDevice::CopyTexture(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst) {
     Settle();
+    if (mRecord) {
+        CopyPiece pieces[kMaxCopyPieces];
+        const int n = CutCopy(src, dst, DrawBounds(mRenderer), pieces);
+        RecordedCopy c{texture, {}, {}, SDL_BLENDMODE_BLEND, {255, 255, 255, 255}};
+        SDL_GetTextureBlendMode(texture, &c.blend);
+        SDL_GetTextureColorMod(texture, &c.mod.r, &c.mod.g, &c.mod.b);
+        SDL_GetTextureAlphaMod(texture, &c.mod.a);
+        for (int i = 0; i < n; ++i) {
+            c.src = pieces[i].src;
+            c.dst = pieces[i].dst;
+            mRecord->push_back(c);
+        }
+    }
     DrawCutCopy(mRenderer, texture, src, dst);
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -85,6 +86,19 @@ public:
                    const SDL_FRect& dst, Color tint);
     // Copies `src` of a texture over `dst` with its own blend mode and colour, cut to what shows.
     void CopyTexture(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
+
+    // One copy as a plain program would ask SDL for it (before pre-scaling): what benches replay
+    // on the bare renderer to compare with the engine's drawing of the same frame.
+    struct RecordedCopy {
+        SDL_Texture* texture;
+        SDL_Rect src;
+        SDL_FRect dst;
+        SDL_BlendMode blend;
+        SDL_Color mod;
+    };
+    // Appends every later copy of images and textures to `into`, until called with nullptr.
+    // The textures stay valid while their images live.
+    void RecordCopies(std::vector<RecordedCopy>* into) { mRecord = into; }
     // Pre-scaled copies kept (each goes after kPreScaledKeepFrames frames unused, or when its
     // image goes or the output size changes). Together they hold at most
     // kPreScaledBudgetScreens times the output's pixels; copies past that are drawn scaled.
@@ -136,6 +150,7 @@ private:
     bool mSoftware = false;
     FastPaths mFast;
     bool mClearPending = false;
+    std::vector<RecordedCopy>* mRecord = nullptr;
     long mClears = 0;
     long mTexturesMade = 0;
     Color mClearColor{0, 0, 0, 1};
