@@ -167,7 +167,7 @@ TEST(IdiomE2E, SolvingEveryLevelEndsOnTheAllSolvedMenuAndAStartAgainKeepsIt) {
     Shell s;
     script += "wait-seconds 1\ndump-scene " + s.File("end.json") + "\ndump-store " +
               s.File("store.json") + "\n";
-    ASSERT_EQ(s.Play(script, "--seed 9 --dt 0.05"), 0) << s.log.substr(s.log.size() > 2000 ? s.log.size() - 2000 : 0);
+    ASSERT_EQ(s.Play(script, "--seed 9 --dt 0.1"), 0) << s.log.substr(s.log.size() > 2000 ? s.log.size() - 2000 : 0);
     EXPECT_EQ(s.log.find("error:"), std::string::npos);
     EXPECT_EQ(s.log.find("idiom of level 135"), std::string::npos);
     EXPECT_NE(s.log.find("CallNative, type = LevelNum, param=134"), std::string::npos);
@@ -188,7 +188,7 @@ TEST(IdiomE2E, SolvingEveryLevelEndsOnTheAllSolvedMenuAndAStartAgainKeepsIt) {
     // Started again on the same data: still every level solved, nothing lost.
     const std::string restart = "wait-seconds 1\ndump-scene " + s.File("again.json") +
                                 "\ndump-store " + s.File("again-store.json") + "\n";
-    ASSERT_EQ(s.Play(restart, "--dt 0.05"), 0) << s.log;
+    ASSERT_EQ(s.Play(restart, "--dt 0.1"), 0) << s.log;
     const json back = s.Json("again.json");
     EXPECT_TRUE(Active(back, kScreens + "MainMenu/AllSolved"));
     EXPECT_EQ(TextAt(back, kScreens + "MainMenu/LevelBadge/Value"),
