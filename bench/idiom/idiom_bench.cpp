@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
     game::RegisterGameTypes();
     std::string error;
     if (!game::ApplyEntryOverride("PhonePortrait", "Challenge/RavedOdoDaded", error)) return 1;
-    const fs::path dir = fs::temp_directory_path() / ("quova-idiom-bench-" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("quova-idiom-bench-" + std::to_string(getpid()));
     fs::create_directories(dir);
     int code = 0;
     {
@@ -74,7 +75,8 @@ int main(int argc, char** argv) {
                                                 .settingsPath = (dir / "settings.sqlite").string(),
                                                 .seeded = true,
                                                 .seed = 1});
-        if (!engine::LoadSceneFile(eng, std::string(QUOVA_DEFAULT_ASSET_DIR) + "/scenes/Shell.json"))
+        if (!engine::LoadSceneFile(eng,
+                                   std::string(QUOVA_DEFAULT_ASSET_DIR) + "/scenes/Shell.json"))
             return 1;
         const float dt = 1.0f / 60.0f;
         for (int f = 0; f < 70; ++f) eng.RunFrame(dt);
@@ -88,7 +90,8 @@ int main(int argc, char** argv) {
             const double t0 = Now();
             if (!Click(eng, kScreens + "MainMenu/BtnStart")) return 1;
             const double t1 = Now();
-            const engine::SceneObject* grid = eng.GetScene().Find(kScreens + "Game/IdiomPanel/CharBox");
+            const engine::SceneObject* grid =
+                eng.GetScene().Find(kScreens + "Game/IdiomPanel/CharBox");
             // The level is drawn in this frame when its screen and grid are there before it runs.
             if (!grid || grid->ChildCount() < 24) ++drawnLate;
             eng.RunFrame(dt);

@@ -18,7 +18,9 @@ void UISystem::AddCanvas(Canvas* c) {
     if (std::find(mCanvases.begin(), mCanvases.end(), c) == mCanvases.end()) mCanvases.push_back(c);
 }
 
-void UISystem::RemoveCanvas(Canvas* c) { std::erase(mCanvases, c); }
+void UISystem::RemoveCanvas(Canvas* c) {
+    std::erase(mCanvases, c);
+}
 
 void UISystem::BeginCanvasHits(Canvas&) {
     if (mHitsFrame != mEngine.GetTime().frameCount) {
@@ -172,8 +174,7 @@ Button* ButtonLabelled(SceneObject& o, const std::string& label) {
 
 }  // namespace
 
-bool UISystem::ClickByText(const std::string& path, const std::string& label,
-                           std::string& error) {
+bool UISystem::ClickByText(const std::string& path, const std::string& label, std::string& error) {
     SceneObject* o = mEngine.GetScene().Find(path);
     if (!o) {
         error = "no active object at " + path;

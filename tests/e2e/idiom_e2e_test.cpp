@@ -148,7 +148,8 @@ TEST(IdiomE2E, SolvingEveryLevelEndsOnTheAllSolvedMenuAndAStartAgainKeepsIt) {
                          "MainMenu/BtnStart\nwait 1\n";
     int gold = 0, stars = 0, bonuses = 0;
     for (const RavedOdoDaded::IdiomRow& row : table) {
-        for (const std::string& ch : AnswerOf(row)) script += "click-text " + grid + " " + ch + "\n";
+        for (const std::string& ch : AnswerOf(row))
+            script += "click-text " + grid + " " + ch + "\n";
         // The panel opens 0.3 s after the pass; its buttons answer 1.5 s later at the latest.
         script += "wait-seconds 2\n";
         const int difficulty = row[RavedOdoDaded::kDifficulty] == "简单"   ? 1
@@ -167,7 +168,8 @@ TEST(IdiomE2E, SolvingEveryLevelEndsOnTheAllSolvedMenuAndAStartAgainKeepsIt) {
     Shell s;
     script += "wait-seconds 1\ndump-scene " + s.File("end.json") + "\ndump-store " +
               s.File("store.json") + "\n";
-    ASSERT_EQ(s.Play(script, "--seed 9 --dt 0.1"), 0) << s.log.substr(s.log.size() > 2000 ? s.log.size() - 2000 : 0);
+    ASSERT_EQ(s.Play(script, "--seed 9 --dt 0.1"), 0)
+        << s.log.substr(s.log.size() > 2000 ? s.log.size() - 2000 : 0);
     EXPECT_EQ(s.log.find("error:"), std::string::npos);
     EXPECT_EQ(s.log.find("idiom of level 135"), std::string::npos);
     EXPECT_NE(s.log.find("CallNative, type = LevelNum, param=134"), std::string::npos);
