@@ -198,4 +198,40 @@ TEST(IdiomE2E, SolvingEveryLevelEndsOnTheAllSolvedMenuAndAStartAgainKeepsIt) {
     EXPECT_EQ(s.Json("again-store.json"), store);
 }
 
+// The hint costs 50: refused with the shell's message at 0 gold; after five easy levels (10 gold
+// each) it takes the 50 and shows the first and last characters and the explanation.
+TEST(IdiomE2E, TheHintIsRefusedWithoutFiftyGoldAndTakesFiftyWhenThereIs) {
+    const auto table = RavedOdoDaded::IdiomData::getIdiomList();
+    const std::string grid = kScreens + "Game/IdiomPanel/CharBox";
+    Shell s;
+    std::string script = "wait-seconds 1\nclick /Canvas/TVFirst/Panel/Agree\nclick " + kScreens +
+                         "MainMenu/BtnStart\nwait 1\nclick " + kScreens +
+                         "Game/BtnGroup/Hint\nwait 2\ndump-scene " + s.File("poor.json") +
+                         "\nclick /Canvas/Confirm/Panel/Close\nwait 2\n";
+    for (size_t level = 0; level < 5; ++level) {
+        for (const std::string& ch : AnswerOf(table[level]))
+            script += "click-text " + grid + " " + ch + "\n";
+        script += "wait-seconds 2\nclick " + kResult + "/Panel/BtnGroup/NextLevel\nwait 1\n";
+    }
+    script += "click " + kScreens + "Game/BtnGroup/Hint\nwait 2\ndump-scene " +
+              s.File("paid.json") + "\ndump-store " + s.File("store.json") + "\n";
+    ASSERT_EQ(s.Play(script, "--seed 2 --dt 0.1"), 0) << s.log;
+
+    const json poor = s.Json("poor.json");
+    EXPECT_EQ(TextAt(poor, "/Canvas/Confirm/Panel/Title"), "金币不足");
+    EXPECT_EQ(TextAt(poor, "/Canvas/Confirm/Panel/Desc"), "当前金币:0, 需要金币: 50");
+
+    // Level 6 (七手八脚) is up when the hint is bought.
+    const json paid = s.Json("paid.json");
+    EXPECT_EQ(TextAt(paid, kScreens + "Game/LevelBadge/Text"), "第6关");
+    EXPECT_EQ(TextAt(paid, "/Canvas/Confirm/Panel/Title"), "答案提示");
+    EXPECT_EQ(TextAt(paid, "/Canvas/Confirm/Panel/Desc"),
+              "首字: 七\n尾字: 脚\n\n" + std::string(table[5][RavedOdoDaded::kExplanation]));
+    EXPECT_EQ(TextAt(paid, "/Canvas/GoldGroup/Amount"), "0");
+    EXPECT_EQ(s.Json("store.json")["QuovaApp_Gold"], 0);
+    // The hint fills no box.
+    for (const char* box : {"Idiom", "Idiom_01", "Idiom_02", "Idiom_03"})
+        EXPECT_EQ(TextAt(paid, kScreens + "Game/IdiomPanel/ResultBox/" + box + "/Text"), "");
+}
+
 }  // namespace
