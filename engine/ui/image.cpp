@@ -1,6 +1,7 @@
 #include "engine/ui/image.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/reflection.h"
 #include "engine/render/color_byte.h"
@@ -65,8 +66,13 @@ void Image::DrawUI(UIDrawContext& ctx, const UIFrame& frame) {
                        src.x + src.w};
     const int sy[4] = {src.y, src.y + texels(b.top, src.h), src.y + src.h - texels(b.bottom, src.h),
                        src.y + src.h};
-    const float dx[4] = {dst.x, dst.x + l, dst.x + dst.w - rt, dst.x + dst.w};
-    const float dy[4] = {dst.y, dst.y + t, dst.y + dst.h - bm, dst.y + dst.h};
+    // Piece edges on whole pixels: SDL truncates each copy's position and size, so edges at
+    // fractions of a pixel (any canvas scale but 1) would leave a pixel gap or overlap between
+    // neighbouring pieces, a faint line through the picture.
+    const float dx[4] = {std::round(dst.x), std::round(dst.x + l), std::round(dst.x + dst.w - rt),
+                         std::round(dst.x + dst.w)};
+    const float dy[4] = {std::round(dst.y), std::round(dst.y + t), std::round(dst.y + dst.h - bm),
+                         std::round(dst.y + dst.h)};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const SDL_Rect sr{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};

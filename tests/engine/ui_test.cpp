@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/core/log.h"
 #include "engine/core/template.h"
 #include "engine/engine_types.h"
@@ -211,6 +213,38 @@ TEST_F(UITest, NineSliceKeepsCornersAndStretchesTheMiddle) {
 
 namespace enginetest {
 namespace {
+
+// At a canvas scale that puts the slices' edges between pixels, neighbouring pieces still meet:
+// a translucent picture shows neither a gap (the black below) nor an overlap (twice as bright).
+TEST_F(UITest, NineSlicePiecesMeetAtFractionalScales) {
+    auto sprite = engine::Sprite::FromImage(engine::ImageData::Solid(30, 30, {1, 1, 1, 0.5f}));
+    sprite->SetBorder({10, 10, 10, 10});
+    SceneObject* canvas = Load(R"({"name": "C", "components": [
+        {"type": "Canvas", "referenceResolution": [521, 927]}], "children": [
+        {"name": "Panel", "position": [3.3, -7.7], "components": [
+            {"type": "RectTransform", "size": [333.3, 251.7]}, {"type": "Image"}]}]})");
+    auto* img = canvas->FindChild("Panel")->GetComponent<engine::Image>();
+    img->SetSprite(sprite);
+    img->SetSliced(true);
+    Frame();
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+    long lit = 0;
+    std::optional<Color> first;
+    bool uniform = true;
+    for (int y = 0; y < 667; ++y) {
+        for (int x = 0; x < 375; ++x) {
+            const Color c = Pixel(x, y);
+            if (c.r == 0 && c.g == 0 && c.b == 0) continue;
+            ++lit;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            if (!first) first = c;
+            uniform = uniform && c.r == first->r && c.g == first->g && c.b == first->b;
+        }
+    }
+    ASSERT_GT(lit, 0);
+    EXPECT_EQ(lit, long(x1 - x0 + 1) * (y1 - y0 + 1)) << "gaps between the pieces";
+    EXPECT_TRUE(uniform) << "pieces overlapping";
+}
 
 TEST_F(UITest, ChineseTextDrawsExactlyItsPreferredWidthInItsColour) {
     SceneObject* canvas = Load(R"({"name": "C", "components": [{"type": "Canvas"}], "children": [
