@@ -309,6 +309,7 @@ TEST(RunnerOptions, HelpExplainsEveryOptionAndCommandAsTheReadmeDoes) {
     }
     for (const char* command : {"wait N", "wait-seconds S", "down X Y", "move X Y", "up X Y",
                                 "tap X Y", "drag X1 Y1 X2 Y2 FRAMES", "key NAME", "click PATH",
+                                "click-text PATH TEXT",
                                 "screenshot FILE.png", "dump-scene FILE.json",
                                 "dump-store FILE.json", "quit", "F12"})
         EXPECT_NE(help.output.find(command), std::string::npos) << command;
@@ -349,6 +350,7 @@ TEST(RunnerScript, ErrorsNameTheLine) {
     const Case cases[] = {
         {"wait 1\n\n# note\njump 3\n", "s.txt:4: unknown command 'jump'"},
         {"tap 10\n", "s.txt:1: 'tap' takes 2 arguments, not 1"},
+        {"click-text /Canvas\n", "s.txt:1: 'click-text' takes 2 arguments, not 1"},
         {"wait 1.5\n", "s.txt:1: 'wait' needs a whole, positive number of frames"},
         {"drag 0 0 10 10 0\n", "s.txt:1: 'drag' needs a whole, positive number of frames"},
         {"down x 3\n", "s.txt:1: 'down' needs numbers, not 'x'"},
