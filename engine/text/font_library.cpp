@@ -184,9 +184,9 @@ FontLibrary::FontLibrary(FontLibraryConfig config) : mConfig(std::move(config)) 
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, open] : mFonts)
-        if (open.font) TTF_CloseFont(open.font);
     mFonts.clear();
+    for (TTF_Font* font : mShared)
+        if (font) TTF_CloseFont(font);
     if (mTtfReady) TTF_Quit();
 }
 
@@ -277,27 +277,55 @@ bool FontLibrary::Prepare(bool bold) {
 TTF_Font* FontLibrary::Get(int pixelSize, bool bold) {
     if (pixelSize < 1) pixelSize = 1;
     const int key = pixelSize * 2 + (bold ? 1 : 0);
-    if (auto it = mFonts.find(key); it != mFonts.end()) {
-        it->second.lastUsed = mFrame;
-        return it->second.font;
+    const int weight = bold ? 1 : 0;
+    auto it = mFonts.find(key);
+    if (it == mFonts.end()) {
+        TTF_Font* font = nullptr;
+        if (FaceFile* face = FaceFor(bold)) {  // else already reported once when it was read
+            // The emboldened stand-in is the regular file: broken together.
+            bool& broken = face->emboldened ? mRegular.broken : face->broken;
+            if (!mShared[weight] && !broken) {
+                mShared[weight] = OpenFace(*face->file, pixelSize, face->faceIndex);
+                mSharedPixels[weight] = pixelSize;
+                if (mShared[weight] && face->emboldened)
+                    TTF_SetFontStyle(mShared[weight], TTF_STYLE_BOLD);
+            }
+            font = mShared[weight];
+            if (font && mSharedPixels[weight] != pixelSize &&
+                TTF_SetFontSize(font, pixelSize) != 0) {
+                Log::Error("text: cannot set '" + face->path + "' to " +
+                           std::to_string(pixelSize) + " px (" + TTF_GetError() +
+                           "); its text at that size draws nothing");
+                font = nullptr;
+            } else if (font) {
+                mSharedPixels[weight] = pixelSize;
+            }
+            if (!mShared[weight] && !broken) {
+                broken = true;
+                Log::Error("text: cannot open '" + face->path + "' at " +
+                           std::to_string(pixelSize) + " px (" + TTF_GetError() +
+                           "); its text draws nothing");
+            }
+        }
+        // A failure is remembered too, so a broken size is reported once, not every frame.
+        it = mFonts.emplace(key, OpenFont{font, mFrame}).first;
     }
-
-    FaceFile* face = FaceFor(bold);
-    if (!face) return nullptr;  // already reported once when the file was read
-    // The emboldened stand-in is the regular file: broken together.
-    bool& broken = face->emboldened ? mRegular.broken : face->broken;
-    TTF_Font* font = broken ? nullptr : OpenFace(*face->file, pixelSize, face->faceIndex);
-    if (!font && !broken) {
-        broken = true;
-        Log::Error("text: cannot open '" + face->path + "' at " + std::to_string(pixelSize) +
-                   " px (" + TTF_GetError() + "); its text draws nothing");
-    } else if (font && face->emboldened) {
-        TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    it->second.lastUsed = mFrame;
+    TTF_Font* font = it->second.font;
+    if (font && mSharedPixels[weight] != pixelSize) {
+        // Set before at this size, so it takes it again.
+        TTF_SetFontSize(font, pixelSize);
+        mSharedPixels[weight] = pixelSize;
     }
-    // A failure is remembered too, so a broken size is reported once, not every frame.
-    mFonts.emplace(key, OpenFont{font, mFrame});
     return font;
 }
+
+SizedFont FontLibrary::Sized(int pixelSize, bool bold) {
+    if (pixelSize < 1) pixelSize = 1;
+    return Get(pixelSize, bold) ? SizedFont(this, pixelSize, bold) : SizedFont();
+}
+
+TTF_Font* SizedFont::Use() const { return mLibrary ? mLibrary->Get(mPixels, mBold) : nullptr; }
 
 size_t FontLibrary::OpenFontCount() const {
     size_t count = 0;
@@ -306,7 +334,7 @@ size_t FontLibrary::OpenFontCount() const {
 }
 
 void FontLibrary::EndFrame() {
-    // Fonts of this frame may still be held by a layout, so only older ones are closed.
+    // Sizes of this frame may still be held by a layout, so only older ones are forgotten.
     for (size_t open = OpenFontCount(); open > kMaxIdleFonts; --open) {
         auto oldest = mFonts.end();
         for (auto it = mFonts.begin(); it != mFonts.end(); ++it)
@@ -314,7 +342,6 @@ void FontLibrary::EndFrame() {
                 (oldest == mFonts.end() || it->second.lastUsed < oldest->second.lastUsed))
                 oldest = it;
         if (oldest == mFonts.end()) break;
-        TTF_CloseFont(oldest->second.font);
         mFonts.erase(oldest);
     }
     ++mFrame;

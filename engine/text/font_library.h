@@ -1,6 +1,8 @@
 #pragma once
 // The fonts text is drawn with: one face of a font collection (Noto Sans CJK SC of the Noto CJK
-// .ttc by default), regular and bold, opened at each pixel size on first use and kept open.
+// .ttc by default), regular and bold. Each weight is opened once and every pixel size shares it,
+// set to the size being used (SizedFont): a CJK face costs some 2 MB and a millisecond or two
+// to open, which a font per size would pay again for every size on the screen.
 //
 // Files are mapped through Resources::MapFile (the asset seam; inside an Android package it reads
 // them whole instead) and the mapping stays alive as long as any font made from it, since the
@@ -44,6 +46,27 @@ struct FontLibraryConfig {
     static const char* DefaultFamily();
 };
 
+class FontLibrary;
+
+// A font at one pixel size and weight. The sizes of a weight share one face, which is set to the
+// size each time it is used: take the TTF_Font from Use() right before each call on it, and do
+// not keep it across a call that may use another size.
+class SizedFont {
+public:
+    SizedFont() = default;
+    SizedFont(FontLibrary* library, int pixels, bool bold)
+        : mLibrary(library), mPixels(pixels), mBold(bold) {}
+    explicit operator bool() const { return mLibrary != nullptr; }
+    TTF_Font* Use() const;
+    int Pixels() const { return mPixels; }
+    bool Bold() const { return mBold; }
+
+private:
+    FontLibrary* mLibrary = nullptr;
+    int mPixels = 0;
+    bool mBold = false;
+};
+
 class FontLibrary {
 public:
     explicit FontLibrary(FontLibraryConfig config = {});
@@ -51,16 +74,18 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // The font at `pixelSize` pixels, opened on first use (1 to 2 ms and about 2.5 MB for a CJK
-    // face: the font renderer parses the face's glyph index and shaping tables for each size);
-    // owned by the library and valid until the end of the frame after which it was last used
-    // (see EndFrame). nullptr when the regular font is unavailable. Bold falls back to an
-    // emboldened regular face when the bold file is missing.
+    // The weight's font set to `pixelSize` pixels (the weight's face is opened on first use: 1
+    // to 2 ms and about 2 MB for a CJK face); owned by the library and valid for its life, but
+    // at this size only until the next Get or SizedFont::Use of another size. nullptr when the
+    // regular font is unavailable. Bold falls back to an emboldened regular face when the bold
+    // file is missing.
     TTF_Font* Get(int pixelSize, bool bold);
+    // The same as a handle that sets its size on each use; empty when Get would give nullptr.
+    SizedFont Sized(int pixelSize, bool bold);
 
-    // Once a frame: when more than kMaxIdleFonts fonts are open, closes the least recently used
-    // ones that this frame did not use, so text whose size keeps changing (an animated size, a
-    // window being resized) cannot keep opening fonts without end.
+    // Once a frame: when more than kMaxIdleFonts sizes are known, forgets the least recently
+    // used ones that this frame did not use, so text whose size keeps changing (an animated
+    // size, a window being resized) cannot grow the table without end.
     static constexpr size_t kMaxIdleFonts = 16;
     void EndFrame();
 
@@ -72,8 +97,10 @@ public:
     // Face index chosen inside the regular file, -1 before loading or when unavailable.
     long RegularFaceIndex() const { return mRegular.faceIndex; }
     const FontLibraryConfig& Config() const { return mConfig; }
-    // Fonts open now (each size and weight counts once).
+    // Sizes in use (each size and weight counts once; they share the weight's face).
     size_t OpenFontCount() const;
+    // Faces open now: one per weight used, whatever the number of sizes.
+    size_t OpenFaceCount() const { return (mShared[0] ? 1 : 0) + (mShared[1] ? 1 : 0); }
 
 private:
     // One file's bytes and the face chosen in it.
@@ -99,6 +126,9 @@ private:
         TTF_Font* font = nullptr;  // nullptr: the size failed to open, and was reported once
         uint64_t lastUsed = 0;
     };
+    // The weights' faces (0 regular, 1 bold) and the size each is set to now.
+    TTF_Font* mShared[2] = {nullptr, nullptr};
+    int mSharedPixels[2] = {0, 0};
     std::unordered_map<int, OpenFont> mFonts;  // key: pixel size * 2 + bold
     uint64_t mFrame = 0;
 };

@@ -57,12 +57,12 @@ void TextLayouter::Layout(std::span<const TextSpan> spans, const LayoutParams& p
     mOut = &out;
 
     mMaxFontPixels = FontPixels(params.baseSize, params.scale);
-    mBaseFont = fonts.Get(mMaxFontPixels, params.baseBold);
+    mBaseFont = fonts.Sized(mMaxFontPixels, params.baseBold);
     if (!mBaseFont) return;
     mSpanFonts.clear();
     for (const TextSpan& span : spans) {
         const int px = FontPixels(span.size, params.scale);
-        TTF_Font* font = fonts.Get(px, span.bold);
+        const SizedFont font = fonts.Sized(px, span.bold);
         if (!font) {
             out.Clear();
             return;
@@ -123,7 +123,7 @@ void TextLayouter::WrapParagraph() {
 
         // Advances overstate the ink by the bearings at both ends, so look a little further
         // than the limit, then confirm candidates by their measured ink width.
-        const int lead = LeftBearing(mPieces[mChars[start].piece].font, mChars[start].cp);
+        const int lead = LeftBearing(mPieces[mChars[start].piece].font.Use(), mChars[start].cp);
         const size_t fit = FitEnd(start, limit + lead + mMaxFontPixels);
         size_t past = fit;
         while (past < n && IsBreakSpace(mChars[past].cp)) ++past;
@@ -167,7 +167,7 @@ size_t TextLayouter::FitEnd(size_t start, int limit) {
         // window's end, where cutting the text cannot change how its glyphs are shaped.
         // The first window holds what fits if no glyph is narrower than a quarter of the font's
         // height (zero-width marks take a doubling or two).
-        const int px = std::max(1, TTF_FontHeight(piece.font));
+        const int px = std::max(1, TTF_FontHeight(piece.font.Use()));
         int extent = 0, count = 0;
         for (size_t window = kShapingReach + 2 + size_t(4 * (remaining / px));; window *= 2) {
             const size_t windowEnd = std::min(pieceEnd, i + window);
@@ -175,7 +175,7 @@ size_t TextLayouter::FitEnd(size_t start, int limit) {
             const size_t to =
                 windowEnd == pieceEnd ? piece.text.size() : size_t(mChars[windowEnd].offset);
             mMeasuredBytes += to - from;
-            if (TTF_MeasureUTF8(piece.font, CString(piece.text.substr(from, to - from)), remaining,
+            if (TTF_MeasureUTF8(piece.font.Use(), CString(piece.text.substr(from, to - from)), remaining,
                                 &extent, &count) != 0)
                 return i;
             if (windowEnd == pieceEnd || size_t(std::max(count, 0)) + kShapingReach < window) break;
@@ -200,13 +200,13 @@ int TextLayouter::MeasureLine(size_t start, size_t end) {
         const size_t to = k == last.piece ? last.offset + last.length : piece.text.size();
         int w = 0, h = 0;
         mMeasuredBytes += to - from;
-        if (TTF_SizeUTF8(piece.font, CString(piece.text.substr(from, to - from)), &w, &h) != 0)
+        if (TTF_SizeUTF8(piece.font.Use(), CString(piece.text.substr(from, to - from)), &w, &h) != 0)
             w = 0;
         mRunWidths.push_back(w);
         total += w;
     }
-    const int lead = LeftBearing(mPieces[first.piece].font, first.cp);
-    const int trail = RightBearing(mPieces[last.piece].font, last.cp);
+    const int lead = LeftBearing(mPieces[first.piece].font.Use(), first.cp);
+    const int trail = RightBearing(mPieces[last.piece].font.Use(), last.cp);
     mMeasuredStart = start;
     mMeasuredEnd = end;
     mMeasuredWidth = std::max(0, total - lead - trail);
@@ -222,7 +222,7 @@ void TextLayouter::EmitLine(size_t start, size_t end) {
     LayoutLine line;
     line.firstRun = uint32_t(mOut->runs.size());
     line.width = width;
-    line.inkLeft = LeftBearing(mPieces[first.piece].font, first.cp);
+    line.inkLeft = LeftBearing(mPieces[first.piece].font.Use(), first.cp);
     line.top = mOut->height;
     int skip = 0, x = 0;
     for (uint32_t k = first.piece; k <= last.piece; ++k) {
@@ -234,11 +234,11 @@ void TextLayouter::EmitLine(size_t start, size_t end) {
                       .color = piece.color,
                       .x = x,
                       .width = mRunWidths[k - first.piece],
-                      .ascent = TTF_FontAscent(piece.font),
-                      .height = TTF_FontHeight(piece.font)};
+                      .ascent = TTF_FontAscent(piece.font.Use()),
+                      .height = TTF_FontHeight(piece.font.Use())};
         x += run.width;
         line.ascent = std::max(line.ascent, run.ascent);
-        skip = std::max(skip, TTF_FontLineSkip(piece.font));
+        skip = std::max(skip, TTF_FontLineSkip(piece.font.Use()));
         mOut->runs.push_back(run);
     }
     line.runCount = uint32_t(mOut->runs.size()) - line.firstRun;
@@ -257,9 +257,9 @@ void TextLayouter::EmitEmptyLine() {
     LayoutLine line;
     line.firstRun = uint32_t(mOut->runs.size());
     line.top = mOut->height;
-    line.ascent = TTF_FontAscent(mBaseFont);
+    line.ascent = TTF_FontAscent(mBaseFont.Use());
     line.height =
-        int(std::lround(float(TTF_FontLineSkip(mBaseFont)) * std::max(0.0f, mParams->lineSpacing)));
+        int(std::lround(float(TTF_FontLineSkip(mBaseFont.Use())) * std::max(0.0f, mParams->lineSpacing)));
     mOut->height += line.height;
     mOut->lines.push_back(line);
 }

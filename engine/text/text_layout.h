@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/text/font_library.h"
 #include "engine/text/rich_text.h"
 
 struct _TTF_Font;
@@ -29,7 +30,7 @@ class FontLibrary;
 
 struct LayoutRun {
     std::string_view text;  // a slice of the source text
-    TTF_Font* font = nullptr;
+    SizedFont font;
     Color color;
     int x = 0;       // from the line's pen origin
     int width = 0;   // the run's box as the font renderer measures and draws it
@@ -90,7 +91,7 @@ private:
 
     struct Piece {
         std::string_view text;
-        TTF_Font* font = nullptr;
+        SizedFont font;
         Color color;
         uint32_t charEnd = 0;  // index past the piece's last character in mChars
     };
@@ -112,9 +113,9 @@ private:
 
     const LayoutParams* mParams = nullptr;
     TextLayout* mOut = nullptr;
-    TTF_Font* mBaseFont = nullptr;
+    SizedFont mBaseFont;
     int mMaxFontPixels = 0;
-    std::vector<TTF_Font*> mSpanFonts;
+    std::vector<SizedFont> mSpanFonts;
     std::vector<Piece> mPieces;  // the current paragraph
     std::vector<Char> mChars;
     // Run widths of the last measured line, reused when that line is emitted.

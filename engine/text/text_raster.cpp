@@ -143,7 +143,7 @@ void DrawGlyphs(const TextLayout& layout, HAlign align, SDL_Surface* surface, in
                 // Past the surface's cap: draw only what shows, so an endless line cannot make
                 // the font renderer allocate a strip as long as the line.
                 int extent = 0, count = 0;
-                if (TTF_MeasureUTF8(run.font, text.c_str(), w - x, &extent, &count) == 0) {
+                if (TTF_MeasureUTF8(run.font.Use(), text.c_str(), w - x, &extent, &count) == 0) {
                     size_t bytes = 0;
                     for (int i = 0; i <= count && bytes < text.size(); ++i)
                         NextCodePoint(text, bytes);
@@ -151,7 +151,7 @@ void DrawGlyphs(const TextLayout& layout, HAlign align, SDL_Surface* surface, in
                 }
             }
             const SDL_Color color = ToSDLColor(run.color);
-            SurfacePtr glyphs(TTF_RenderUTF8_Blended(run.font, text.c_str(), color));
+            SurfacePtr glyphs(TTF_RenderUTF8_Blended(run.font.Use(), text.c_str(), color));
             if (!glyphs) continue;  // a run of spaces has nothing to draw
             if (glyphs->format->format != SDL_PIXELFORMAT_ARGB8888) {
                 glyphs.reset(SDL_ConvertSurfaceFormat(glyphs.get(), SDL_PIXELFORMAT_ARGB8888, 0));

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -785,16 +786,49 @@ TEST(TextFonts, PicksTheSimplifiedChineseFaceByName) {
     TextEngine& text = Shared();
     REQUIRE_FONTS(text);
     TTF_Font* regular = text.Fonts().Get(28, false);
-    TTF_Font* bold = text.Fonts().Get(28, true);
     ASSERT_NE(regular, nullptr);
-    ASSERT_NE(bold, nullptr);
     EXPECT_STREQ(TTF_FontFaceFamilyName(regular), "Noto Sans CJK SC");
     EXPECT_STREQ(TTF_FontFaceStyleName(regular), "Regular");
+    TTF_Font* bold = text.Fonts().Get(28, true);
+    ASSERT_NE(bold, nullptr);
     EXPECT_STREQ(TTF_FontFaceFamilyName(bold), "Noto Sans CJK SC");
     EXPECT_STREQ(TTF_FontFaceStyleName(bold), "Bold");
-    EXPECT_EQ(text.Fonts().Get(28, false), regular);
-    EXPECT_NE(text.Fonts().Get(29, false), regular);
-    EXPECT_EQ(TTF_FontHeight(text.Fonts().Get(56, false)), TTF_FontHeight(regular) * 2);
+    // Every size of a weight is the weight's one face, set to the size asked for.
+    EXPECT_EQ(text.Fonts().Get(29, false), regular);
+    EXPECT_LE(text.Fonts().OpenFaceCount(), 2u);
+    const int tall = TTF_FontHeight(text.Fonts().Get(56, false));
+    EXPECT_EQ(tall, TTF_FontHeight(text.Fonts().Get(28, false)) * 2);
+}
+
+// The shared face set to a size draws the same pixels as a face opened at that size, however
+// the sizes before it went.
+TEST(TextFonts, ASizeSetOnTheSharedFaceDrawsAsAFaceOpenedAtIt) {
+    TextEngine& text = Shared();
+    REQUIRE_FONTS(text);
+    FontLibrary& fonts = text.Fonts();
+    ASSERT_TRUE(fonts.Prepare());
+    const char* sample = "看图猜成语 Ab";
+    const SDL_Color ink{20, 30, 40, 255};
+    for (int px : {48, 20, 33, 48, 20}) {
+        SCOPED_TRACE(px);
+        SDL_Surface* shared = TTF_RenderUTF8_Blended(fonts.Get(px, false), sample, ink);
+        TTF_Font* fresh =
+            TTF_OpenFontIndex(fonts.Config().regularPath.c_str(), px, fonts.RegularFaceIndex());
+        ASSERT_NE(fresh, nullptr) << TTF_GetError();
+        SDL_Surface* alone = TTF_RenderUTF8_Blended(fresh, sample, ink);
+        ASSERT_TRUE(shared && alone);
+        ASSERT_EQ(shared->w, alone->w);
+        ASSERT_EQ(shared->h, alone->h);
+        bool same = true;
+        for (int y = 0; y < shared->h && same; ++y)
+            same = std::memcmp(static_cast<const Uint8*>(shared->pixels) + y * shared->pitch,
+                               static_cast<const Uint8*>(alone->pixels) + y * alone->pitch,
+                               size_t(shared->w) * 4) == 0;
+        EXPECT_TRUE(same);
+        SDL_FreeSurface(shared);
+        SDL_FreeSurface(alone);
+        TTF_CloseFont(fresh);
+    }
 }
 
 // The face is picked from the collection's own name tables; the font renderer must agree on the
@@ -880,7 +914,7 @@ TEST(TextFonts, DamagedGlyphDataBehindGoodNamesIsOneErrorForAllSizes) {
 }
 
 // Text whose size keeps changing must not keep every size's font open.
-TEST(TextFonts, FontsOfSizesNoLongerUsedAreClosed) {
+TEST(TextFonts, SizesNoLongerUsedAreForgotten) {
     TextEngine text;
     REQUIRE_FONTS(text);
     for (int size = 10; size < 40; ++size) text.Measure("大小", TextStyle{.fontSize = float(size)});
