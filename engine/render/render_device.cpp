@@ -197,7 +197,7 @@ void RenderDevice::CopyImage(const std::shared_ptr<ImageData>& image, const SDL_
     if (n == 0) return;
     const Uint8 r = ColorByte(tint.r), g = ColorByte(tint.g), b = ColorByte(tint.b);
     const Uint8 a = ColorByte(tint.a);
-    const bool opaque = mFast.opaqueCopies && a == 255 && image->Opaque();
+    const bool opaque = mFast.opaqueCopies && a == 255 && image->RegionOpaque(src);
     if (mClearPending) {
         // SDL draws a copy at its truncated position and size.
         const SDL_FRect& d = pieces[0].dst;

@@ -14,16 +14,17 @@ namespace {
 
 std::atomic<uint64_t> gNextImageId{1};
 
-bool AllOpaque(SDL_Surface* s) {
+// Whether every pixel of `r` (within `s`) has alpha 255.
+bool RectOpaque(SDL_Surface* s, const SDL_Rect& r) {
     if (!s) return false;
     if (s->format->Amask == 0) return true;
     if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
     const Uint32 mask = s->format->Amask;
     bool opaque = true;
-    for (int y = 0; y < s->h && opaque; ++y) {
+    for (int y = r.y; y < r.y + r.h && opaque; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
                                                           size_t(y) * s->pitch);
-        for (int x = 0; x < s->w; ++x)
+        for (int x = r.x; x < r.x + r.w; ++x)
             if ((row[x] & mask) != mask) {
                 opaque = false;
                 break;
@@ -32,6 +33,8 @@ bool AllOpaque(SDL_Surface* s) {
     SDL_UnlockSurface(s);
     return opaque;
 }
+
+bool AllOpaque(SDL_Surface* s) { return s && RectOpaque(s, {0, 0, s->w, s->h}); }
 
 // Width and height from a PNG's signature and IHDR chunk; false when the bytes do not start
 // like a PNG.
@@ -65,6 +68,20 @@ ImageData::ImageData(std::string bytes, std::string name, int width, int height)
       mWidth(width),
       mHeight(height),
       mId(gNextImageId++) {}
+
+bool ImageData::RegionOpaque(const SDL_Rect& r) const {
+    if (Opaque()) return true;
+    SDL_Rect inside;
+    const SDL_Rect whole{0, 0, mWidth, mHeight};
+    if (!SDL_IntersectRect(&r, &whole, &inside) || !SDL_RectEquals(&inside, &r)) return false;
+    for (const RegionAnswer& a : mRegions)
+        if (SDL_RectEquals(&a.region, &r)) return a.opaque;
+    // Past the regions remembered, say blended rather than scan pixels on every draw.
+    if (mRegions.size() >= kMaxRegionAnswers) return false;
+    const bool opaque = RectOpaque(Surface(), r);
+    mRegions.push_back({r, opaque});
+    return opaque;
+}
 
 std::shared_ptr<ImageData> ImageData::Load(std::string bytes, const std::string& name,
                                            std::string& error) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/resources.h"
@@ -53,6 +54,10 @@ public:
         if (!mSurface) DecodeKept();
         return mOpaque;
     }
+    // Whether every pixel of `r` (a region of the picture) has alpha 255: a nine-slice panel's
+    // middle usually is, though its rounded corners are not. Found on the first question about
+    // a region and remembered, for up to kMaxRegionAnswers regions; past those, false.
+    bool RegionOpaque(const SDL_Rect& r) const;
     // Whether the pixels exist yet (a deferred picture before its first use says false).
     bool Decoded() const { return mSurface != nullptr; }
 
@@ -66,6 +71,12 @@ private:
     mutable SDL_Surface* mSurface = nullptr;
     mutable bool mOpaque = false;
     mutable std::string mBytes;  // compressed, until decoded
+    struct RegionAnswer {
+        SDL_Rect region;
+        bool opaque;
+    };
+    static constexpr size_t kMaxRegionAnswers = 16;
+    mutable std::vector<RegionAnswer> mRegions;
     std::string mName;
     int mWidth = 0;
     int mHeight = 0;

@@ -103,4 +103,31 @@ TEST(Sprite, PicturesDecodeOnFirstUseAndDamagedPixelsGiveATransparentStandIn) {
     fs::remove_all(root);
 }
 
+// A panel picture with see-through corners: its middle region is opaque, the whole is not.
+TEST(Sprite, RegionsOfAPictureKnowWhetherTheyAreOpaque) {
+    auto panel = [] {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 30, 30, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+        const SDL_Rect corner{0, 0, 4, 4};
+        SDL_FillRect(s, &corner, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+        return std::make_shared<engine::ImageData>(s);
+    };
+    const struct {
+        SDL_Rect region;
+        bool opaque;
+    } cases[] = {
+        {{10, 10, 10, 10}, true}, {{0, 0, 30, 30}, false},   {{3, 3, 2, 2}, false},
+        {{4, 0, 26, 30}, true},   {{25, 25, 10, 10}, false},  // past the picture
+    };
+    const auto asked = panel();
+    EXPECT_FALSE(asked->Opaque());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.region.x) + "," + std::to_string(c.region.y));
+        EXPECT_EQ(panel()->RegionOpaque(c.region), c.opaque);
+        // One picture asked every region in turn, twice: remembered answers agree.
+        EXPECT_EQ(asked->RegionOpaque(c.region), c.opaque);
+        EXPECT_EQ(asked->RegionOpaque(c.region), c.opaque);
+    }
+}
+
 }  // namespace
