@@ -198,6 +198,9 @@ void RenderDevice::CopyImage(const std::shared_ptr<ImageData>& image, const SDL_
     const Uint8 r = ColorByte(tint.r), g = ColorByte(tint.g), b = ColorByte(tint.b);
     const Uint8 a = ColorByte(tint.a);
     const bool opaque = mFast.opaqueCopies && a == 255 && image->RegionOpaque(src);
+    // Only wholly opaque pictures are pre-scaled for their opaqueness: the opaque middles of
+    // panels are large once stretched, and SDL stretches an unblended copy quickly anyway.
+    const bool wholeOpaque = opaque && image->Opaque();
     if (mClearPending) {
         // SDL draws a copy at its truncated position and size.
         const SDL_FRect& d = pieces[0].dst;
@@ -230,7 +233,8 @@ void RenderDevice::CopyImage(const std::shared_ptr<ImageData>& image, const SDL_
         // cut by the edge of the screen, is kept, and only while within the budget.
         if (mRecord) mRecord->push_back({tex, p.src, p.dst, mode, {r, g, b, a}});
         const bool stable = (n == 1 && std::memcmp(&p.src, &src, sizeof src) == 0) || atEdge;
-        if (preScale && scaled && stable && (opaque || pastOutput || mFast.preScaledBlended)) {
+        if (preScale && scaled && stable &&
+            (wholeOpaque || pastOutput || mFast.preScaledBlended)) {
             if (SDL_Texture* t = PreScaledFor(image, p.src, w, h)) {
                 SDL_SetTextureColorMod(t, r, g, b);
                 SDL_SetTextureAlphaMod(t, a);
