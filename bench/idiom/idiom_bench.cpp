@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/game_types.h"
+#include "bench/bench_stats.h"
 #include "engine/core/engine.h"
 #include "engine/core/template.h"
 #include "engine/engine_types.h"
@@ -26,20 +27,12 @@
 
 namespace {
 
+using bench::Now;
+using bench::Percentile;
+
 namespace fs = std::filesystem;
 
 const std::string kScreens = "/GameContainer/Game(Clone)/Canvas/";
-
-double Now() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
-}
 
 bool Click(engine::Engine& eng, const std::string& path) {
     std::string error;

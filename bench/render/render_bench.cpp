@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_stats.h"
 #include "engine/core/engine.h"
 #include "engine/engine_types.h"
 #include "engine/render/camera.h"
@@ -35,20 +36,13 @@
 
 namespace {
 
+using bench::Now;
+using bench::Percentile;
+
 using namespace engine;
 
 constexpr int kWidth = 750, kHeight = 1334;
 constexpr float kPixelsPerUnit = 100;  // camera half height 6.67 units over 667 pixels
-
-double Now() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-double Percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
-}
 
 const char* kIcons[] = {"Icons/MiniWoodCube", "Icons/MiniLotus", "Icons/MiniFirework",
                         "Icons/MiniXylophone", "Icons/MiniBubbleWrap"};

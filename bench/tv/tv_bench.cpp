@@ -13,26 +13,15 @@
 #include <vector>
 
 #include "app/game_types.h"
+#include "bench/bench_stats.h"
 #include "engine/core/engine.h"
 #include "engine/core/template.h"
 #include "engine/engine_types.h"
 #include "engine/ui/rect_transform.h"
 #include "tv/tv_focus_manager.h"
 
-namespace {
-
-double Now() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
-}
-
-}  // namespace
+using bench::Now;
+using bench::Percentile;
 
 int main(int argc, char** argv) {
     int presses = 200;
