@@ -125,17 +125,30 @@ std::vector<fs::path> F12Files(const fs::path& dir) {
 }
 
 // Runs in a window on a virtual display of its own. Two servers starting at once can pick the
-// same display number, so a server that failed to start is tried again.
+// same display number, so each test process starts its search at a number of its own, and a run
+// whose server failed to start or vanished is tried again. The program's own code
+// and output are kept apart from the wrapper's: the wrapper can fail after the program ended
+// (its clean-up of its temporary folder), which says nothing about the program.
 Result RunWindowed(const std::string& program, const std::string& args,
                    const std::string& workDir = ".") {
-    Result r{-1, ""};
+    TempDir capture;
+    const fs::path out = capture.path / "out.txt";
+    const fs::path code = capture.path / "code.txt";
+    const int firstServer = 100 + ::getpid() % 20000;
+    Result wrapper{-1, ""};
     for (int attempt = 0; attempt < 5; ++attempt) {
-        r = RunProgram("cd " + workDir + " && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                           "ALSOFT_DRIVERS=null xvfb-run -a " + program,
-                       args);
-        if (r.output.find("Xvfb failed to start") == std::string::npos) break;
+        fs::remove(code);
+        wrapper = RunProgram("cd " + workDir + " && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                 "ALSOFT_DRIVERS=null xvfb-run -a -n " + std::to_string(firstServer) +
+                                 " sh -c '" + program,
+                             args + " > " + out.string() + " 2>&1; echo $? > " + code.string() +
+                                 "'");
+        if (fs::exists(code) && ReadText(out).find("quova: no display") == std::string::npos) break;
+        if (!fs::exists(code) && wrapper.output.find("Xvfb failed to start") == std::string::npos)
+            return wrapper;
     }
-    return r;
+    if (!fs::exists(code)) return wrapper;
+    return {std::stoi(ReadText(code)), ReadText(out)};
 }
 
 bool HaveVirtualDisplay() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
