@@ -69,8 +69,9 @@ bool WriteContactSheet(const std::string& file, const std::vector<DrawnSprite>& 
         cairo_restore(cr);
 
         TextStyle label{.size = 15, .bold = false, .fill = Rgba{0.2, 0.17, 0.25, 1}};
-        label.size = FitSize(cr, fonts, s.path, label, kCell - 16);
-        DrawText(cr, fonts, s.path, cx + kCell / 2, cy + kCell + 6, label);
+        const std::string& caption = s.label.empty() ? s.path : s.label;
+        label.size = FitSize(cr, fonts, caption, label, kCell - 16);
+        DrawText(cr, fonts, caption, cx + kCell / 2, cy + kCell + 6, label);
         char info[128];
         int n = std::snprintf(info, sizeof info, "%g x %g u  %dx%d px", s.width, s.height,
                               s.PixelWidth(), s.PixelHeight());

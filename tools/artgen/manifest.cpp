@@ -1,6 +1,7 @@
 #include "manifest.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <stdexcept>
@@ -35,6 +36,83 @@ Slice ParseSlice(const nlohmann::json& v, const SpriteDef& s, const std::string&
     return slice;
 }
 
+nlohmann::json ReadJson(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error(file + ": cannot be read");
+    try {
+        return nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw std::runtime_error(file + ": " + e.what());
+    }
+}
+
+std::string NeedText(const nlohmann::json& o, const char* key, const std::string& file,
+                     const std::string& where) {
+    if (!o.contains(key) || !o[key].is_string() || o[key].get<std::string>().empty()) {
+        Fail(file, where + "/" + key, "expected a non-empty text");
+    }
+    return o[key].get<std::string>();
+}
+
+void AddSprite(Manifest& m, std::set<std::string>& seen, SpriteDef s, const std::string& file,
+               const std::string& where) {
+    if (!IsValidResourcePath(s.path)) {
+        Fail(file, where + "/path", "\"" + s.path + "\" is not a resource path");
+    }
+    if (!seen.insert(s.path).second) Fail(file, where + "/path", "repeats " + s.path);
+    if (s.PixelWidth() > 4096 || s.PixelHeight() > 4096) {
+        Fail(file, where + "/size", "larger than 4096 pixels");
+    }
+    m.sprites.push_back(std::move(s));
+}
+
+void LoadPictureSets(const nlohmann::json& sets, const std::string& manifestFile, Manifest& m,
+                     std::set<std::string>& seen) {
+    if (!sets.is_array()) Fail(manifestFile, "/pictureSets", "expected an array");
+    const std::filesystem::path dir = std::filesystem::path(manifestFile).parent_path();
+    for (size_t i = 0; i < sets.size(); ++i) {
+        const std::string where = "/pictureSets/" + std::to_string(i);
+        const auto& set = sets[i];
+        if (!set.is_object()) Fail(manifestFile, where, "expected an object");
+        SpriteDef base;
+        const std::string prefix = NeedText(set, "prefix", manifestFile, where);
+        base.recipe = NeedText(set, "recipe", manifestFile, where);
+        if (!set.contains("size") || !set["size"].is_array() || set["size"].size() != 2) {
+            Fail(manifestFile, where + "/size", "expected [width, height]");
+        }
+        base.width = PositiveNumber(set["size"][0], manifestFile, where + "/size/0");
+        base.height = PositiveNumber(set["size"][1], manifestFile, where + "/size/1");
+        if (set.contains("scale"))
+            base.scale = PositiveNumber(set["scale"], manifestFile, where + "/scale");
+        if (!set.contains("files") || !set["files"].is_array()) {
+            Fail(manifestFile, where + "/files", "expected an array of file names");
+        }
+        for (const auto& name : set["files"]) {
+            if (!name.is_string()) Fail(manifestFile, where + "/files", "expected file names");
+            const std::string file = (dir / name.get<std::string>()).string();
+            const nlohmann::json doc = ReadJson(file);
+            if (!doc.contains("pictures") || !doc["pictures"].is_array()) {
+                Fail(file, "/pictures", "expected an array");
+            }
+            for (size_t k = 0; k < doc["pictures"].size(); ++k) {
+                const std::string at = "/pictures/" + std::to_string(k);
+                const auto& p = doc["pictures"][k];
+                if (!p.is_object()) Fail(file, at, "expected an object");
+                SpriteDef s = base;
+                s.path = prefix + NeedText(p, "id", file, at);
+                NeedText(p, "why", file, at);
+                if (!p.contains("level") || !p["level"].is_number_integer()) {
+                    Fail(file, at + "/level", "expected a level number");
+                }
+                s.label = "Level " + std::to_string(p["level"].get<int>());
+                s.params = p;
+                for (const char* key : {"id", "level", "why"}) s.params.erase(key);
+                AddSprite(m, seen, std::move(s), file, at);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int SpriteDef::PixelWidth() const {
@@ -62,14 +140,7 @@ bool IsValidResourcePath(const std::string& path) {
 }
 
 Manifest LoadManifest(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file + ": cannot be read");
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(file + ": " + e.what());
-    }
+    const nlohmann::json doc = ReadJson(file);
     Manifest m;
     if (!doc.contains("palette") || !doc["palette"].is_object()) {
         Fail(file, "/palette", "expected an object of colours");
@@ -91,10 +162,6 @@ Manifest LoadManifest(const std::string& file) {
         SpriteDef s;
         if (!e.contains("path") || !e["path"].is_string()) Fail(file, where + "/path", "missing");
         s.path = e["path"].get<std::string>();
-        if (!IsValidResourcePath(s.path)) {
-            Fail(file, where + "/path", "\"" + s.path + "\" is not a resource path");
-        }
-        if (!seen.insert(s.path).second) Fail(file, where + "/path", "repeats " + s.path);
         if (!e.contains("recipe") || !e["recipe"].is_string()) {
             Fail(file, where + "/recipe", "missing");
         }
@@ -105,16 +172,14 @@ Manifest LoadManifest(const std::string& file) {
         s.width = PositiveNumber(e["size"][0], file, where + "/size/0");
         s.height = PositiveNumber(e["size"][1], file, where + "/size/1");
         if (e.contains("scale")) s.scale = PositiveNumber(e["scale"], file, where + "/scale");
-        if (s.PixelWidth() > 4096 || s.PixelHeight() > 4096) {
-            Fail(file, where + "/size", "larger than 4096 pixels");
-        }
         if (e.contains("slice")) s.slice = ParseSlice(e["slice"], s, file, where + "/slice");
         if (e.contains("params")) {
             if (!e["params"].is_object()) Fail(file, where + "/params", "expected an object");
             s.params = e["params"];
         }
-        m.sprites.push_back(std::move(s));
+        AddSprite(m, seen, std::move(s), file, where);
     }
+    if (doc.contains("pictureSets")) LoadPictureSets(doc["pictureSets"], file, m, seen);
     return m;
 }
 

@@ -24,6 +24,8 @@ struct SpriteDef {
     double scale = 1;              // pixels per unit
     std::optional<Slice> slice;    // units, from each edge
     nlohmann::json params = nlohmann::json::object();
+    std::string label;  // the contact sheet's caption; the path when empty
+
 
     int PixelWidth() const;
     int PixelHeight() const;
@@ -37,6 +39,11 @@ struct Manifest {
 // Reads and checks the manifest. Throws std::runtime_error naming the file and the JSON path of
 // the first fault: unreadable JSON, a bad colour, a bad or repeated resource path, a size that is
 // not positive, nine-slice borders that do not leave a middle.
+//
+// "pictureSets" adds many sprites of one kind kept in files of their own (the idiom game's level
+// pictures): each set gives a path prefix, a recipe, a size and a scale, and names files, beside
+// the manifest, whose "pictures" each give an "id" (appended to the prefix), a "level" (the
+// caption), a reviewer's "why" line, and the recipe's parameters.
 Manifest LoadManifest(const std::string& file);
 
 // True for a resource path the runtime can name: non-empty segments of letters, digits, '_' and

@@ -42,6 +42,7 @@ const RecipeTable& AllRecipes() {
         AddFlagRecipes(t);
         AddIconRecipes(t);
         AddIconRecipesMore(t);
+        AddPictureRecipes(t);
         return t;
     }();
     return table;

@@ -39,6 +39,7 @@ void AddScreenRecipes(RecipeTable& table);    // backgrounds, launcher, gold, to
 void AddFlagRecipes(RecipeTable& table);      // region flags
 void AddIconRecipes(RecipeTable& table);      // dashboard icons, first half
 void AddIconRecipesMore(RecipeTable& table);  // dashboard icons, second half
+void AddPictureRecipes(RecipeTable& table);   // illustrated scenes (the idiom game's levels)
 
 const RecipeTable& AllRecipes();
 
