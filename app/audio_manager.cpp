@@ -22,9 +22,13 @@ void AudioManager::StopMusic() {
 }
 
 void AudioManager::PlayBtnSound() {
+    PlaySound(mTapClip);
+}
+
+void AudioManager::PlaySound(const std::shared_ptr<engine::AudioClip>& clip) {
     engine::AudioSource* player = mSoundPlayer.Get();
-    if (!player || !mTapClip) return;
-    if (SaveManager::instance && SaveManager::instance->GetSound()) player->PlayOneShot(mTapClip);
+    if (!player || !clip) return;
+    if (SaveManager::instance && SaveManager::instance->GetSound()) player->PlayOneShot(clip);
 }
 
 void AudioManager::OnStart() {

@@ -24,6 +24,9 @@ public:
     void StopMusic();
     // The tap sound, once, when the sound switch is on.
     void PlayBtnSound();
+    // Any short sound of the shell or a game, once on the sound player, when the sound switch is
+    // on; overlapping plays are allowed. A missing clip plays nothing.
+    void PlaySound(const std::shared_ptr<engine::AudioClip>& clip);
 
     // First frame: registers itself and plays or stops the music.
     void OnStart() override;

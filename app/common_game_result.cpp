@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/app_manager.h"
+#include "app/audio_manager.h"
 #include "app/games_data.h"
 #include "engine/animation/animator.h"
 #include "engine/core/reflection.h"
@@ -104,21 +105,23 @@ void CommonGameResult::HideStars() {
         if (engine::SceneObject* o = star->Get()) o->SetActive(false);
 }
 
-void CommonGameResult::ShowStar(const engine::Ref<engine::SceneObject>& star) {
+void CommonGameResult::ShowStar(const engine::Ref<engine::SceneObject>& star, size_t index) {
     engine::SceneObject* o = star.Get();
     if (!o) return;
     o->SetActive(true);
     if (auto* pop = o->GetComponent<engine::Animator>()) pop->Play(kPopClip);
+    if (AudioManager::instance && !mStarClips.empty())
+        AudioManager::instance->PlaySound(mStarClips[std::min(index, mStarClips.size() - 1)]);
 }
 
 void CommonGameResult::ShowStar0() {
-    ShowStar(Star0);
+    ShowStar(Star0, 0);
 }
 void CommonGameResult::ShowStar1() {
-    ShowStar(Star1);
+    ShowStar(Star1, 1);
 }
 void CommonGameResult::ShowStar2() {
-    ShowStar(Star2);
+    ShowStar(Star2, 2);
 }
 
 void CommonGameResult::InteractableBtns() {
@@ -169,6 +172,7 @@ void CommonGameResult::Register() {
         .Field("Star2", &CommonGameResult::Star2)
         .Field("mBonusProgress", &CommonGameResult::mBonusProgress)
         .Field("mStarProgress", &CommonGameResult::mStarProgress)
+        .Field("mStarClips", &CommonGameResult::mStarClips)
         .Field("mBonusPanel", &CommonGameResult::mBonusPanel)
         .Field("mStar0", &CommonGameResult::mStar0)
         .Field("mStar1", &CommonGameResult::mStar1)

@@ -20,8 +20,11 @@
 // the TVFocusPanel until the next show.
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
@@ -52,6 +55,9 @@ public:
     engine::Ref<engine::Text> mBonusProgress;
     engine::Ref<engine::RectTransform> mStarProgress;
     engine::Ref<engine::SceneObject> mBonusPanel;
+    // Optional: the sound of each star as it pops in, by star (a rising set); a star without its
+    // own clip plays the last one given. Played through the shell's sound switch.
+    std::vector<std::shared_ptr<engine::AudioClip>> mStarClips;
     callback restart;
     callback nextlevel;
     int mStar0 = -1;
@@ -102,7 +108,7 @@ public:
 
 private:
     void RunButton(callback& slot);
-    void ShowStar(const engine::Ref<engine::SceneObject>& star);
+    void ShowStar(const engine::Ref<engine::SceneObject>& star, size_t index);
     void SetButtonsInteractable(bool on);
     void SetBarWidth();
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/app_manager.h"
+#include "app/audio_manager.h"
 #include "app/games_data.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -147,7 +148,9 @@ void UIManager::InitResult() {
             UIManager* ui = self.Get();
             engine::Text* t = ref.Get();
             // The boxes stay as they are while a right answer is being shown.
-            if (ui && t && !ui->PassPending()) t->SetText("");
+            if (!ui || !t || ui->PassPending() || t->text.empty()) return;
+            t->SetText("");
+            ui->Play(ui->RemoveClip);
         });
     }
     mFlying.assign(IdiomResults.size(), 0);
@@ -225,6 +228,7 @@ void UIManager::OnClickChr(const std::string& text) {
         engine::Text* box = ref.Get();
         if (box && box->text.empty()) {
             box->SetText(text);
+            Play(PickClip);
             return;
         }
     }
@@ -249,6 +253,7 @@ void UIManager::CheckPass() {
     mPassGold = kGoldPerDifficulty * rules.GetLevelDiffNumber();
     mPassPending = true;
     SetBoxesLit(true);
+    Play(RightClip);
     StartRoutine(OpenResultLater(++mPassSerial));
 }
 
@@ -300,6 +305,7 @@ void UIManager::OnNextLevel() {
 void UIManager::onCastGoldHint() {
     App::AppManager* app = App::AppManager::instance;
     if (!app || !app->ChangeGold(-kHintPrice)) return;
+    Play(HintClip);
     GameManager& rules = Rules();
     app->ShowConfirm(kHintTitle, HintText(rules.GetIdiomResult(), rules.GetLevelHint()));
 }
@@ -397,6 +403,10 @@ engine::Routine UIManager::Fly(engine::Handle copy, engine::Vec2 from, engine::V
     }
 }
 
+void UIManager::Play(const std::shared_ptr<engine::AudioClip>& clip) const {
+    if (App::AudioManager::instance) App::AudioManager::instance->PlaySound(clip);
+}
+
 void UIManager::Register() {
     engine::TypeRegistry::Global()
         .Add<UIManager>("RavedOdoDaded.UIManager")
@@ -415,6 +425,10 @@ void UIManager::Register() {
         .Field("LevelSelectButton", &UIManager::LevelSelectButton)
         .Field("FlyLayer", &UIManager::FlyLayer)
         .Field("BoxLitSprite", &UIManager::BoxLitSprite)
+        .Field("PickClip", &UIManager::PickClip)
+        .Field("RemoveClip", &UIManager::RemoveClip)
+        .Field("RightClip", &UIManager::RightClip)
+        .Field("HintClip", &UIManager::HintClip)
         .Method("InitMainMenu", &UIManager::InitMainMenu)
         .Method("onClickStartGame", &UIManager::onClickStartGame)
         .Method("onSelectLevel", &UIManager::onSelectLevel)

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/save_manager.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -63,6 +64,12 @@ public:
     engine::Ref<engine::SceneObject> LevelSelectButton;
     engine::Ref<engine::RectTransform> FlyLayer;
     std::shared_ptr<engine::Sprite> BoxLitSprite;
+    // Optional sounds, played through the shell's sound switch: a character put into a box, one
+    // taken back out, a right answer (as the boxes light), a hint bought.
+    std::shared_ptr<engine::AudioClip> PickClip;
+    std::shared_ptr<engine::AudioClip> RemoveClip;
+    std::shared_ptr<engine::AudioClip> RightClip;
+    std::shared_ptr<engine::AudioClip> HintClip;
 
     // The main-menu texts: "<color=yellow>N</color>/134" and the bonuses "/6" (count / 20).
     static std::string LevelInfoText(int levelNumMax, int levelCount);
@@ -113,6 +120,7 @@ private:
     engine::Routine Shake();
     engine::Routine OpenResultLater(int serial);
     engine::RectTransform* BoxRow() const;
+    void Play(const std::shared_ptr<engine::AudioClip>& clip) const;
 
     std::shared_ptr<engine::Sprite> mCardSprite;
     std::vector<std::shared_ptr<engine::Sprite>> mBoxSprites;

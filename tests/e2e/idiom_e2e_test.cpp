@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,41 @@ TEST(IdiomE2E, TheHintIsRefusedWithoutFiftyGoldAndTakesFiftyWhenThereIs) {
     // The hint fills no box.
     for (const char* box : {"Idiom", "Idiom_01", "Idiom_02", "Idiom_03"})
         EXPECT_EQ(TextAt(paid, kScreens + "Game/IdiomPanel/ResultBox/" + box + "/Text"), "");
+    // Only the hint that was paid for is heard.
+    const std::vector<std::string> heard = AudioLines(s.log);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "play Sounds/Games/RavedOdoDaded/Hint"), 1);
+}
+
+// The game's sounds follow play: a pick, a removal, the four picks of the answer, the right
+// answer and the result panel's three stars; with the sound switch off, none of them.
+TEST(IdiomE2E, PicksRemovalsTheRightAnswerAndTheStarsAreHeardOnlyWithTheSoundOn) {
+    const std::string grid = kScreens + "Game/IdiomPanel/CharBox";
+    std::string play = "click " + kScreens + "MainMenu/BtnStart\nwait 2\nclick-text " + grid +
+                       " 一\nclick " + kScreens + "Game/IdiomPanel/ResultBox/Idiom\n";
+    for (const std::string& ch : kLevelOne) play += "click-text " + grid + " " + ch + "\n";
+    play += "wait 100\n";
+    const std::string agree = "wait 60\nclick /Canvas/TVFirst/Panel/Agree\n";
+    const std::string soundOff = "click /Canvas/RTBtnGroup/Setting\nwait 2\nclick "
+                                 "/Canvas/Setting/Panel/Sound/SwitchBtn\nclick "
+                                 "/Canvas/Setting/Panel/Close\nwait 2\n";
+    const auto gameSounds = [](const std::string& log) {
+        std::vector<std::string> heard;
+        for (const std::string& line : AudioLines(log))
+            if (line.rfind("play Sounds/Games/", 0) == 0 || line.rfind("play Sounds/UI/Star", 0) == 0)
+                heard.push_back(line.substr(line.rfind('/') + 1));
+        return heard;
+    };
+    Shell on;
+    ASSERT_EQ(on.Play(agree + play), 0) << on.log;
+    const std::vector<std::string> expected = {"Pick", "Remove", "Pick",  "Pick",  "Pick",
+                                               "Pick", "Right",  "Star1", "Star2", "Star3"};
+    EXPECT_EQ(gameSounds(on.log), expected) << on.log;
+
+    Shell off;
+    ASSERT_EQ(off.Play(agree + soundOff + play + "dump-scene " + off.File("end.json") + "\n"), 0)
+        << off.log;
+    EXPECT_TRUE(gameSounds(off.log).empty()) << off.log;
+    ExpectSolvedLevelOne(off.Json("end.json"));
 }
 
 }  // namespace

@@ -9,20 +9,6 @@ namespace {
 
 using namespace shelltest;
 
-// The audio lines of the log, in order, without the volume and pitch.
-std::vector<std::string> AudioLines(const std::string& log) {
-    std::vector<std::string> lines;
-    std::istringstream in(log);
-    for (std::string line; std::getline(in, line);) {
-        const size_t at = line.find("audio: ");
-        if (at == std::string::npos) continue;
-        std::string what = line.substr(at + 7);
-        what = what.substr(0, what.find(" volume="));
-        lines.push_back(what);
-    }
-    return lines;
-}
-
 TEST(SettingsE2E, SwitchesStoreAtOnceAndTheSoundsFollowThem) {
     Shell s;
     const std::string sw = "click /Canvas/Setting/Panel/";

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace shelltest {
 
@@ -89,6 +90,20 @@ inline std::string DumpAt(std::initializer_list<int> frames, const Shell& s) {
         at = f;
     }
     return script;
+}
+
+// The audio lines of a run's log, in order, without the volume and pitch ("play Sounds/UI/Tap").
+inline std::vector<std::string> AudioLines(const std::string& log) {
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        const size_t at = line.find("audio: ");
+        if (at == std::string::npos) continue;
+        std::string what = line.substr(at + 7);
+        what = what.substr(0, what.find(" volume="));
+        lines.push_back(what);
+    }
+    return lines;
 }
 
 }  // namespace shelltest

@@ -41,13 +41,14 @@ Sound Mono(Buffer b, const RecipeEnv& env) {
     return s;
 }
 
-// Soft, rounded button tap: a short falling "tok" with a faint click on top.
+// Soft, rounded button tap: a short "tok" gliding to `pitch` from `from` times it (falling by
+// default; a rising one reads as taking something back), with a faint click on top.
 Sound Tap(const SoundDef& sp, const RecipeEnv& env) {
     Buffer b = Blank(env, 0.2);
     Rng rng(sp.seed);
     const double f = sp.Num("pitch", 640);
     AddGlide(b, env.rate, 0,
-             Glide{.f0 = f * 1.5,
+             Glide{.f0 = f * sp.Num("from", 1.5),
                    .f1 = f,
                    .glide = 0.018,
                    .attack = 0.001,
