@@ -166,8 +166,8 @@ void UIManager::ClearResult() {
 void UIManager::FillIdiomImage() {
     GameManager& rules = Rules();
     if (engine::Image* image = IdiomImage.Get()) {
-        // The pictures come later; until a level has one it shows the authored card and its
-        // number, never the answer.
+        // A level whose picture is missing shows the authored card and its number, never the
+        // answer.
         std::shared_ptr<engine::Sprite> picture = rules.FindLevelImage();
         const bool have = picture != nullptr;
         image->SetSprite(have ? std::move(picture) : mCardSprite);
