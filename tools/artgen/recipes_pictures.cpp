@@ -249,18 +249,19 @@ private:
     // One colour emoji, optionally rotated, mirrored, as a silhouette, with its soft shadow.
     void EmojiAt(const Item& it, const std::string& e, Point at, double size, double rot,
                  bool flip) {
-        CheckEmoji(it, e);
+        // The presentation selector has no glyph of its own; drawn, it would blank the emoji.
+        const std::string glyph = CheckEmoji(it, e);
         cairo_push_group(mCr);
         cairo_save(mCr);
         cairo_translate(mCr, at.x, at.y);
         cairo_rotate(mCr, rot * kPi / 180);
         if (flip) cairo_scale(mCr, -1, 1);
-        DrawEmoji(mCr, mCtx.fonts, e, 0, 0, size);
+        DrawEmoji(mCr, mCtx.fonts, glyph, 0, 0, size);
         cairo_restore(mCr);
-        cairo_pattern_t* glyph = cairo_pop_group(mCr);
+        cairo_pattern_t* drawn = cairo_pop_group(mCr);
         if (it.Has("silhouette")) {
             SetColour(mCr, it.Colour("silhouette", "ink"));
-            cairo_mask(mCr, glyph);
+            cairo_mask(mCr, drawn);
         } else {
             if (it.Flag("ground", false)) {
                 EllipsePath(mCr, at.x, at.y + size * 0.5, size * 0.42, size * 0.08);
@@ -271,13 +272,13 @@ private:
                 cairo_save(mCr);
                 cairo_translate(mCr, 0, std::max(2.0, size * 0.04));
                 SetColour(mCr, mCtx.Shadow(0.2));
-                cairo_mask(mCr, glyph);
+                cairo_mask(mCr, drawn);
                 cairo_restore(mCr);
             }
-            cairo_set_source(mCr, glyph);
+            cairo_set_source(mCr, drawn);
             cairo_paint(mCr);
         }
-        cairo_pattern_destroy(glyph);
+        cairo_pattern_destroy(drawn);
     }
 
     void Emoji(const Item& it) {
@@ -528,15 +529,15 @@ private:
                 const double dx = tail.x - at.x, dy = tail.y - at.y, len = std::hypot(dx, dy);
                 const double nx = -dy / std::max(len, 1.0), ny = dx / std::max(len, 1.0);
                 const double base = std::min(size.x, size.y) * 0.18;
-                cairo_move_to(k, at.x + nx * base, at.y + ny * base);
+                // Wound as the rounded body is, so their overlap is filled, not cut out.
+                cairo_move_to(k, at.x - nx * base, at.y - ny * base);
                 cairo_line_to(k, tail.x, tail.y);
-                cairo_line_to(k, at.x - nx * base, at.y - ny * base);
+                cairo_line_to(k, at.x + nx * base, at.y + ny * base);
                 cairo_close_path(k);
             }
         };
         DropShadow(mCr, body, 0, 3, 5, mCtx.Shadow(0.22));
         cairo_new_path(mCr);
-        cairo_set_fill_rule(mCr, CAIRO_FILL_RULE_WINDING);
         body(mCr);
         SetColour(mCr, fill);
         cairo_fill(mCr);
@@ -601,9 +602,14 @@ private:
 
     // Only single emoji are drawn right without text shaping: one code point, optionally with
     // the emoji presentation selector, and a glyph in the emoji face.
-    void CheckEmoji(const Item& it, const std::string& e) {
+    // Returns the emoji without its selector.
+    std::string CheckEmoji(const Item& it, const std::string& e) {
         std::vector<char32_t> cps = CodePoints(e);
-        if (!cps.empty() && cps.back() == 0xFE0F) cps.pop_back();
+        std::string bare = e;
+        if (!cps.empty() && cps.back() == 0xFE0F) {
+            cps.pop_back();
+            bare.resize(bare.size() - 3);  // U+FE0F is three bytes in UTF-8
+        }
         if (cps.size() != 1) it.Fail("\"" + e + "\" is not one emoji code point");
         cairo_save(mCr);
         cairo_set_font_face(mCr, mCtx.fonts.Emoji());
@@ -612,11 +618,12 @@ private:
         int count = 0;
         cairo_scaled_font_t* font = cairo_get_scaled_font(mCr);
         const cairo_status_t st = cairo_scaled_font_text_to_glyphs(
-            font, 0, 0, e.c_str(), static_cast<int>(e.size()), &glyphs, &count, nullptr, nullptr, nullptr);
-        const bool missing = st != CAIRO_STATUS_SUCCESS || count < 1 || glyphs[0].index == 0;
+            font, 0, 0, bare.c_str(), static_cast<int>(bare.size()), &glyphs, &count, nullptr, nullptr, nullptr);
+        const bool missing = st != CAIRO_STATUS_SUCCESS || count != 1 || glyphs[0].index == 0;
         cairo_glyph_free(glyphs);
         cairo_restore(mCr);
         if (missing) it.Fail("\"" + e + "\" has no glyph in the emoji font");
+        return bare;
     }
 
     RecipeContext& mCtx;
