@@ -113,6 +113,34 @@ void LoadPictureSets(const nlohmann::json& sets, const std::string& manifestFile
     }
 }
 
+void LoadSprites(const nlohmann::json& list, const std::string& file, Manifest& m,
+                 std::set<std::string>& seen) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string where = "/sprites/" + std::to_string(i);
+        const auto& e = list[i];
+        if (!e.is_object()) Fail(file, where, "expected an object");
+        SpriteDef s;
+        if (!e.contains("path") || !e["path"].is_string()) Fail(file, where + "/path", "missing");
+        s.path = e["path"].get<std::string>();
+        if (!e.contains("recipe") || !e["recipe"].is_string()) {
+            Fail(file, where + "/recipe", "missing");
+        }
+        s.recipe = e["recipe"].get<std::string>();
+        if (!e.contains("size") || !e["size"].is_array() || e["size"].size() != 2) {
+            Fail(file, where + "/size", "expected [width, height]");
+        }
+        s.width = PositiveNumber(e["size"][0], file, where + "/size/0");
+        s.height = PositiveNumber(e["size"][1], file, where + "/size/1");
+        if (e.contains("scale")) s.scale = PositiveNumber(e["scale"], file, where + "/scale");
+        if (e.contains("slice")) s.slice = ParseSlice(e["slice"], s, file, where + "/slice");
+        if (e.contains("params")) {
+            if (!e["params"].is_object()) Fail(file, where + "/params", "expected an object");
+            s.params = e["params"];
+        }
+        AddSprite(m, seen, std::move(s), file, where);
+    }
+}
+
 }  // namespace
 
 int SpriteDef::PixelWidth() const {
@@ -142,6 +170,7 @@ bool IsValidResourcePath(const std::string& path) {
 Manifest LoadManifest(const std::string& file) {
     const nlohmann::json doc = ReadJson(file);
     Manifest m;
+    std::set<std::string> seen;
     if (!doc.contains("palette") || !doc["palette"].is_object()) {
         Fail(file, "/palette", "expected an object of colours");
     }
@@ -153,31 +182,21 @@ Manifest LoadManifest(const std::string& file) {
     if (!doc.contains("sprites") || !doc["sprites"].is_array()) {
         Fail(file, "/sprites", "expected an array");
     }
-    std::set<std::string> seen;
-    const auto& list = doc["sprites"];
-    for (size_t i = 0; i < list.size(); ++i) {
-        const std::string where = "/sprites/" + std::to_string(i);
-        const auto& e = list[i];
-        if (!e.is_object()) Fail(file, where, "expected an object");
-        SpriteDef s;
-        if (!e.contains("path") || !e["path"].is_string()) Fail(file, where + "/path", "missing");
-        s.path = e["path"].get<std::string>();
-        if (!e.contains("recipe") || !e["recipe"].is_string()) {
-            Fail(file, where + "/recipe", "missing");
+    LoadSprites(doc["sprites"], file, m, seen);
+    if (doc.contains("spriteFiles")) {
+        // More sprites in files of their own beside the manifest (a toy's pieces, say), in the
+        // manifest's own form: {"sprites": [...]}.
+        if (!doc["spriteFiles"].is_array()) Fail(file, "/spriteFiles", "expected file names");
+        const std::filesystem::path dir = std::filesystem::path(file).parent_path();
+        for (const auto& name : doc["spriteFiles"]) {
+            if (!name.is_string()) Fail(file, "/spriteFiles", "expected file names");
+            const std::string part = (dir / name.get<std::string>()).string();
+            const nlohmann::json more = ReadJson(part);
+            if (!more.contains("sprites") || !more["sprites"].is_array()) {
+                Fail(part, "/sprites", "expected an array");
+            }
+            LoadSprites(more["sprites"], part, m, seen);
         }
-        s.recipe = e["recipe"].get<std::string>();
-        if (!e.contains("size") || !e["size"].is_array() || e["size"].size() != 2) {
-            Fail(file, where + "/size", "expected [width, height]");
-        }
-        s.width = PositiveNumber(e["size"][0], file, where + "/size/0");
-        s.height = PositiveNumber(e["size"][1], file, where + "/size/1");
-        if (e.contains("scale")) s.scale = PositiveNumber(e["scale"], file, where + "/scale");
-        if (e.contains("slice")) s.slice = ParseSlice(e["slice"], s, file, where + "/slice");
-        if (e.contains("params")) {
-            if (!e["params"].is_object()) Fail(file, where + "/params", "expected an object");
-            s.params = e["params"];
-        }
-        AddSprite(m, seen, std::move(s), file, where);
     }
     if (doc.contains("pictureSets")) LoadPictureSets(doc["pictureSets"], file, m, seen);
     return m;

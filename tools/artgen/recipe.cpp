@@ -1,6 +1,7 @@
 #include "recipe.h"
 
 #include <stdexcept>
+#include <vector>
 
 namespace artgen {
 
@@ -34,6 +35,19 @@ bool RecipeContext::Flag(const char* key, bool fallback) const {
     return v.get<bool>();
 }
 
+namespace {
+
+std::vector<void (*)(RecipeTable&)>& RecipeFiles() {
+    static std::vector<void (*)(RecipeTable&)> files;
+    return files;
+}
+
+}  // namespace
+
+RecipeFile::RecipeFile(void (*add)(RecipeTable&)) {
+    RecipeFiles().push_back(add);
+}
+
 const RecipeTable& AllRecipes() {
     static const RecipeTable table = [] {
         RecipeTable t;
@@ -43,6 +57,7 @@ const RecipeTable& AllRecipes() {
         AddIconRecipes(t);
         AddIconRecipesMore(t);
         AddPictureRecipes(t);
+        for (auto add : RecipeFiles()) add(t);
         return t;
     }();
     return table;

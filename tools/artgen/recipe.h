@@ -41,6 +41,12 @@ void AddIconRecipes(RecipeTable& table);      // dashboard icons, first half
 void AddIconRecipesMore(RecipeTable& table);  // dashboard icons, second half
 void AddPictureRecipes(RecipeTable& table);   // illustrated scenes (the idiom game's levels)
 
+// A recipe file of its own (a toy's pieces, say) registers its recipes without an edit here, by
+// defining one of these at namespace scope:  const RecipeFile kWoodCube(AddWoodCubeRecipes);
+struct RecipeFile {
+    explicit RecipeFile(void (*add)(RecipeTable&));
+};
+
 const RecipeTable& AllRecipes();
 
 }  // namespace artgen
