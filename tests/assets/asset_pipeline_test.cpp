@@ -123,6 +123,28 @@ bool Decode(const fs::path& file, Audio& a) {
     return got > 0;
 }
 
+// The manifest with the sprites of its sprite files and picture sets added to its "sprites", as
+// artgen reads them.
+nlohmann::json WithEverySprite(nlohmann::json manifest) {
+    const fs::path dir = fs::path(QUOVA_ART_MANIFEST).parent_path();
+    for (const auto& file : manifest.value("spriteFiles", nlohmann::json::array())) {
+        const nlohmann::json part = ReadJson(dir / file.get<std::string>());
+        for (const auto& sprite : part["sprites"]) manifest["sprites"].push_back(sprite);
+    }
+    for (const auto& set : manifest.value("pictureSets", nlohmann::json::array())) {
+        for (const auto& file : set["files"]) {
+            const nlohmann::json part = ReadJson(dir / file.get<std::string>());
+            for (const auto& picture : part["pictures"]) {
+                manifest["sprites"].push_back(
+                    {{"path", set["prefix"].get<std::string>() + picture["id"].get<std::string>()},
+                     {"size", set["size"]},
+                     {"scale", set.value("scale", 1.0)}});
+            }
+        }
+    }
+    return manifest;
+}
+
 // The generated tree is built once for all tests of the suite, into a directory of its own.
 class AssetPipeline : public ::testing::Test {
 protected:
@@ -138,7 +160,7 @@ protected:
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("assets generated in %.2f s\n", seconds);
-        sManifest = ReadJson(QUOVA_ART_MANIFEST);
+        sManifest = WithEverySprite(ReadJson(QUOVA_ART_MANIFEST));
         sSounds = ReadJson(fs::path(QUOVA_SOUND_DIR) / "sounds.json");
     }
 
@@ -188,7 +210,7 @@ TEST_F(AssetPipeline, EverySpriteExistsAndDecodesAtItsPixelSize) {
         cairo_surface_destroy(img);
     }
     std::printf("sprites: %zu files, %.2f MB\n", sManifest["sprites"].size(), total / 1048576.0);
-    EXPECT_LT(total, 20u * 1024 * 1024) << "shell sprites and icons exceed 20 MB";
+    EXPECT_LT(total, 30u * 1024 * 1024) << "sprites, icons and level pictures exceed 30 MB";
 }
 
 TEST_F(AssetPipeline, EveryCatalogueIconIsADistinctSquarePicture) {

@@ -208,7 +208,6 @@ TEST(ContrastE2E, IdiomGameLabelsInBothLayouts) {
                       "main menu");
         ExpectLegible(Shot(s.File("game.png")), s.Json("game.json"),
                       {screens + "Game/LevelBadge/Text", screens + "Game/DiffBadge/Text",
-                       screens + "Game/PictureFrame/Picture/Placeholder",
                        screens + "Game/IdiomPanel/ResultBox/Idiom/Text",
                        screens + "Game/IdiomPanel/CharBox/1/Text", screens + "Game/BtnGroup/Quit/Label",
                        screens + "Game/BtnGroup/Restart/Label", screens + "Game/BtnGroup/Hint/Label"},
