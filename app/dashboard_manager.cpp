@@ -24,7 +24,9 @@ float HeightOf(const SceneObject& o) {
 
 }  // namespace
 
-void DashboardManager::AddHeight(float height) { mHeight += height + kGap; }
+void DashboardManager::AddHeight(float height) {
+    mHeight += height + kGap;
+}
 
 void DashboardManager::DoRender() {
     if (mRendered) return;
@@ -45,9 +47,9 @@ void DashboardManager::DoRender() {
 }
 
 DashboardItemGroup* DashboardManager::AddRow() {
-    SceneObject* made =
-        mGroupPrefab ? engine::Instantiate(GetEngine(), *mGroupPrefab, &mContainer->Owner())
-                     : nullptr;
+    SceneObject* made = mGroupPrefab
+                            ? engine::Instantiate(GetEngine(), *mGroupPrefab, &mContainer->Owner())
+                            : nullptr;
     auto* row = made ? made->GetComponent<DashboardItemGroup>() : nullptr;
     if (!row) {
         if (!mGroupPrefab || made)
@@ -67,9 +69,9 @@ void DashboardManager::_DoRender(const std::string& titleLabel,
                                  const std::vector<QuovaApp::Game>& games) {
     if (!mContainer) return;
     float titleShare = 0;
-    if (SceneObject* title = mTitlePrefab ? engine::Instantiate(GetEngine(), *mTitlePrefab,
-                                                                &mContainer->Owner())
-                                          : nullptr) {
+    if (SceneObject* title =
+            mTitlePrefab ? engine::Instantiate(GetEngine(), *mTitlePrefab, &mContainer->Owner())
+                         : nullptr) {
         title->SetName(titleLabel);
         if (auto* label = title->GetComponentInChildren<i18n_Text>(true)) label->SetKey(titleLabel);
         AddHeight(HeightOf(*title));
@@ -113,8 +115,10 @@ FocusTable DashboardManager::MakeFocusTable(const FocusTable& top,
         for (size_t c = 0; c < row.size(); ++c) {
             FocusRow tile;
             tile[0] = row[c];
-            if (r > 0) tile[kFocusUp] = near(*grid[r - 1], c);
-            else if (!top.empty()) tile[kFocusUp] = top[std::min(c, top.size() - 1)][0];
+            if (r > 0)
+                tile[kFocusUp] = near(*grid[r - 1], c);
+            else if (!top.empty())
+                tile[kFocusUp] = top[std::min(c, top.size() - 1)][0];
             if (r + 1 < grid.size()) tile[kFocusDown] = near(*grid[r + 1], c);
             if (c > 0) tile[kFocusLeft] = row[c - 1];
             if (c + 1 < row.size()) tile[kFocusRight] = row[c + 1];

@@ -34,13 +34,16 @@ using App::DashboardManager;
 using engine::SceneObject;
 
 // The shell's templates without their pictures: a title 100 high, a row 370 high.
-const char* kTitle = R"({"name": "Title", "components": [{"type": "RectTransform", "size": [640, 100]}],
+const char* kTitle =
+    R"({"name": "Title", "components": [{"type": "RectTransform", "size": [640, 100]}],
   "children": [{"name": "Text", "components": [{"type": "RectTransform", "size": [440, 70]},
     {"type": "Text"}, {"type": "App.i18n_Text"}]}]})";
-const char* kGroup = R"({"name": "Group", "components": [{"type": "RectTransform", "size": [680, 370]},
+const char* kGroup =
+    R"({"name": "Group", "components": [{"type": "RectTransform", "size": [680, 370]},
   {"type": "HorizontalLayout", "spacing": 40},
   {"type": "App.DashboardItemGroup", "mItemPrefab": {"$template": "Dash/Item"}}]})";
-const char* kItem = R"({"name": "Item", "components": [{"type": "RectTransform", "size": [320, 370]},
+const char* kItem =
+    R"({"name": "Item", "components": [{"type": "RectTransform", "size": [320, 370]},
   {"type": "App.DashboardItem", "mIcon": {"$ref": "Icon"}, "mLabel": {"$ref": "Name"}},
   {"type": "Button", "onClick": [{"target": {"$ref": "/Item"}, "component": "App.DashboardItem",
                                   "method": "onClick"}]}],
@@ -67,8 +70,8 @@ std::shared_ptr<engine::Template> Tmpl(const char* json, const char* file) {
 
 // A resource folder searched before the build's assets, with the tile template in it.
 struct Overlay {
-    fs::path dir = fs::temp_directory_path() / ("quova-dash-" + std::to_string(getpid()) + "-" +
-                                                std::to_string(counter++));
+    fs::path dir = fs::temp_directory_path() /
+                   ("quova-dash-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
     static inline int counter = 0;
     Overlay() { Write("Dash/Item.json", kItem); }
     ~Overlay() { fs::remove_all(dir); }
@@ -183,8 +186,7 @@ TEST(Dashboard, SectionsRowsAndTilesInCatalogueOrderAndTheContentHeight) {
             << "the width stays";
         // Two tiles a row; the relaxation section's last row holds the smiley toy alone.
         const SceneObject* last = s.list->Child(s.list->ChildCount() - 1);
-        EXPECT_EQ(last->GetComponent<App::DashboardItemGroup>()->mItemCount,
-                  c.showMini ? 1 : 2);
+        EXPECT_EQ(last->GetComponent<App::DashboardItemGroup>()->mItemCount, c.showMini ? 1 : 2);
         if (c.showMini) {
             EXPECT_EQ(last->Child(0)->Name(), "SmileyBoomBoom");
         }
@@ -229,12 +231,9 @@ TEST(Dashboard, TheFocusTableWalksEveryTileAndReachesTheTopButtons) {
     const App::FocusTable table =
         DashboardManager::MakeFocusTable(top, {{"/a", "/b"}, {}, {"/c", "/d"}, {"/e"}});
     const App::FocusTable expected = {
-        {"Setting", "", "/a", "", "Home"},
-        {"Home", "", "/b", "Setting", ""},
-        {"/a", "Setting", "/c", "", "/b"},
-        {"/b", "Home", "/d", "/a", ""},
-        {"/c", "/a", "/e", "", "/d"},
-        {"/d", "/b", "/e", "/c", ""},
+        {"Setting", "", "/a", "", "Home"}, {"Home", "", "/b", "Setting", ""},
+        {"/a", "Setting", "/c", "", "/b"}, {"/b", "Home", "/d", "/a", ""},
+        {"/c", "/a", "/e", "", "/d"},      {"/d", "/b", "/e", "/c", ""},
         {"/e", "/c", "", "", ""},
     };
     EXPECT_EQ(table, expected);
@@ -250,9 +249,9 @@ TEST(Dashboard, TheFocusTableWalksEveryTileAndReachesTheTopButtons) {
     EXPECT_EQ((*built)[0][0], "Setting") << "the focus starts on the first button";
     const std::string list = "/Root(Clone)/Canvas/Dashboard/List/";
     EXPECT_EQ((*built)[0][2], list + "Row0/RavedOdoDaded");
-    EXPECT_EQ((*built)[2], (App::FocusRow{list + "Row0/RavedOdoDaded", "Setting",
-                                          list + "Row1/WoodCube", "",
-                                          list + "Row0/RavedOdoDaded_TV"}));
+    EXPECT_EQ((*built)[2],
+              (App::FocusRow{list + "Row0/RavedOdoDaded", "Setting", list + "Row1/WoodCube", "",
+                             list + "Row0/RavedOdoDaded_TV"}));
     EXPECT_EQ(built->back(), (App::FocusRow{list + "Row8/SmileyBoomBoom",
                                             list + "Row7/PsychedelicSwing", "", "", ""}));
 }
