@@ -154,7 +154,11 @@ TEST(ContrastE2E, SettingsAndGoldLabelsOnAPhone) {
         "\nclick /Canvas/RTBtnGroup/Setting\nwait 40\nscreenshot " + s.File("setting.png") +
         "\ndump-scene " + s.File("setting.json") + "\n";
     ASSERT_EQ(s.Play(script, "--entry '*' --lang en_US"), 0) << s.log;
-    ExpectLegible(Shot(s.File("dash.png")), s.Json("dash.json"), {"/Canvas/GoldGroup/Amount"},
+    const std::string list = "/Canvas/Dashboard/Scroll/Content/List/";
+    ExpectLegible(Shot(s.File("dash.png")), s.Json("dash.json"),
+                  {"/Canvas/GoldGroup/Amount", list + "ChallengeTitle/Text",
+                   list + "MiniTitle/Text", list + "Row0/RavedOdoDaded/Name",
+                   list + "Row0/RavedOdoDaded_TV/Name", list + "Row1/WoodCube/Name"},
                   "dashboard");
     ExpectLegible(
         Shot(s.File("setting.png")), s.Json("setting.json"),
