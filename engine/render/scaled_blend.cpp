@@ -1,0 +1,120 @@
+#include "engine/render/scaled_blend.h"
+
+namespace engine {
+namespace {
+
+// SDL's blend of a scaled copy, per pixel and in its order: colour modulation, alpha
+// modulation, premultiplying by the source alpha when below 255, then
+// dst = src + ((255 - srcA) * dst) / 255 per channel, alpha included when the target has one
+// (an XRGB8888 target gets zero in its top byte). A source alpha of 0 leaves every channel as
+// it was and one of 255 writes the modulated source: both come out of that formula exactly,
+// and are taken as shortcuts.
+template <bool kTargetAlpha, bool kModulate>
+void BlendRows(const Uint8* from, int fromPitch, Uint8* to, int toPitch, int w, int h,
+               SDL_Color mod) {
+    const Uint32 mr = mod.r, mg = mod.g, mb = mod.b, ma = mod.a;
+    for (int y = 0; y < h; ++y, from += fromPitch, to += toPitch) {
+        const auto* in = reinterpret_cast<const Uint32*>(from);
+        auto* out = reinterpret_cast<Uint32*>(to);
+        for (int x = 0; x < w; ++x) {
+            const Uint32 s = in[x];
+            Uint32 sa = s >> 24;
+            if (kModulate) sa = sa * ma / 255;
+            if (sa == 0) {
+                if (!kTargetAlpha) out[x] &= 0x00ffffffu;
+                continue;
+            }
+            Uint32 sr = (s >> 16) & 0xff, sg = (s >> 8) & 0xff, sb = s & 0xff;
+            if (kModulate) {
+                sr = sr * mr / 255;
+                sg = sg * mg / 255;
+                sb = sb * mb / 255;
+            }
+            if (sa == 255) {
+                out[x] = (kTargetAlpha ? 0xff000000u : 0u) | sr << 16 | sg << 8 | sb;
+                continue;
+            }
+            sr = sr * sa / 255;
+            sg = sg * sa / 255;
+            sb = sb * sa / 255;
+            const Uint32 d = out[x], rest = 255 - sa;
+            const Uint32 dr = sr + rest * ((d >> 16) & 0xff) / 255;
+            const Uint32 dg = sg + rest * ((d >> 8) & 0xff) / 255;
+            const Uint32 db = sb + rest * (d & 0xff) / 255;
+            Uint32 p = dr << 16 | dg << 8 | db;
+            if (kTargetAlpha) p |= (sa + rest * (d >> 24) / 255) << 24;
+            out[x] = p;
+        }
+    }
+}
+
+}  // namespace
+
+bool StretchNearest(SDL_Surface* from, const SDL_Rect& src, SDL_Surface* to) {
+    if (from->format->BytesPerPixel != 4 || to->format->BytesPerPixel != 4 || to->w <= 0 ||
+        to->h <= 0 || src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 ||
+        src.x + src.w > from->w || src.y + src.h > from->h)
+        return false;
+    if (SDL_LockSurface(from) != 0) return false;
+    if (SDL_LockSurface(to) != 0) {
+        SDL_UnlockSurface(from);
+        return false;
+    }
+    const Uint32 incx = (Uint32(src.w) << 16) / Uint32(to->w);
+    const Uint32 incy = (Uint32(src.h) << 16) / Uint32(to->h);
+    Uint32 posy = incy / 2;
+    for (int y = 0; y < to->h; ++y, posy += incy) {
+        const auto* in =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) +
+                                            size_t(src.y + int(posy >> 16)) * from->pitch) +
+            src.x;
+        auto* out =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(to->pixels) + size_t(y) * to->pitch);
+        Uint32 posx = incx / 2;
+        for (int x = 0; x < to->w; ++x, posx += incx) out[x] = in[posx >> 16];
+    }
+    SDL_UnlockSurface(to);
+    SDL_UnlockSurface(from);
+    return true;
+}
+
+bool ScaledBlendTarget(const SDL_Surface* target) {
+    if (!target || !target->format || !target->pixels) return false;
+    const Uint32 f = target->format->format;
+    return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_XRGB8888;
+}
+
+bool ScaledBlend(const SDL_Surface* src, SDL_Surface* target, int x, int y, const SDL_Rect& clip,
+                 SDL_Color mod) {
+    if (!src || !src->format || !src->pixels || src->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        SDL_MUSTLOCK(src) || !ScaledBlendTarget(target))
+        return false;
+    // The part of the copy inside the clip and the target, in target pixels. Coordinates are
+    // widened so that no position near the int range overflows.
+    auto lo = [](long long a, long long b) { return a > b ? a : b; };
+    auto hi = [](long long a, long long b) { return a < b ? a : b; };
+    const long long x0 = lo(lo(x, clip.x), 0), y0 = lo(lo(y, clip.y), 0);
+    const long long x1 = hi(hi(x + (long long)src->w, clip.x + (long long)clip.w), target->w);
+    const long long y1 = hi(hi(y + (long long)src->h, clip.y + (long long)clip.h), target->h);
+    if (x1 <= x0 || y1 <= y0) return true;
+    const bool locked = SDL_MUSTLOCK(target);
+    if (locked && SDL_LockSurface(target) != 0) return false;
+    const auto* from =
+        static_cast<const Uint8*>(src->pixels) + (y0 - y) * src->pitch + (x0 - x) * 4;
+    auto* to = static_cast<Uint8*>(target->pixels) + y0 * target->pitch + x0 * 4;
+    const int w = int(x1 - x0), h = int(y1 - y0);
+    const bool alpha = target->format->format == SDL_PIXELFORMAT_ARGB8888;
+    const bool modulate = (mod.r & mod.g & mod.b & mod.a) != 255;
+    if (alpha && modulate)
+        BlendRows<true, true>(from, src->pitch, to, target->pitch, w, h, mod);
+    else if (alpha)
+        BlendRows<true, false>(from, src->pitch, to, target->pitch, w, h, mod);
+    else if (modulate)
+        BlendRows<false, true>(from, src->pitch, to, target->pitch, w, h, mod);
+    else
+        BlendRows<false, false>(from, src->pitch, to, target->pitch, w, h, mod);
+    if (locked) SDL_UnlockSurface(target);
+    return true;
+}
+
+}  // namespace engine
