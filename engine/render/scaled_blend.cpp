@@ -1,5 +1,9 @@
 #include "engine/render/scaled_blend.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -10,41 +14,93 @@ namespace {
 // it was and one of 255 writes the modulated source: both come out of that formula exactly,
 // and are taken as shortcuts.
 template <bool kTargetAlpha, bool kModulate>
+inline Uint32 BlendPixel(Uint32 s, Uint32 d, Uint32 mr, Uint32 mg, Uint32 mb, Uint32 ma) {
+    Uint32 sa = s >> 24;
+    if (kModulate) sa = sa * ma / 255;
+    if (sa == 0) return kTargetAlpha ? d : d & 0x00ffffffu;
+    Uint32 sr = (s >> 16) & 0xff, sg = (s >> 8) & 0xff, sb = s & 0xff;
+    if (kModulate) {
+        sr = sr * mr / 255;
+        sg = sg * mg / 255;
+        sb = sb * mb / 255;
+    }
+    if (sa == 255) return (kTargetAlpha ? 0xff000000u : 0u) | sr << 16 | sg << 8 | sb;
+    sr = sr * sa / 255;
+    sg = sg * sa / 255;
+    sb = sb * sa / 255;
+    const Uint32 rest = 255 - sa;
+    const Uint32 dr = sr + rest * ((d >> 16) & 0xff) / 255;
+    const Uint32 dg = sg + rest * ((d >> 8) & 0xff) / 255;
+    const Uint32 db = sb + rest * (d & 0xff) / 255;
+    Uint32 p = dr << 16 | dg << 8 | db;
+    if (kTargetAlpha) p |= (sa + rest * (d >> 24) / 255) << 24;
+    return p;
+}
+
+#if defined(__SSE2__)
+// x / 255 for 0 <= x < 65535 in each 16-bit lane (every product of two bytes).
+inline __m128i Div255(__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)),
+                          8);
+}
+
+// The same formula on two pixels widened to 16-bit lanes (B, G, R, A each). Premultiplying
+// unconditionally is exact (c * 255 / 255 == c), and the alpha lane follows the same
+// src + ((255 - srcA) * dst) / 255 as the colours once its own factor is 255.
+template <bool kModulate>
+inline __m128i BlendTwo(__m128i s, __m128i d, __m128i mod) {
+    if (kModulate) s = Div255(_mm_mullo_epi16(s, mod));
+    __m128i a = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+    a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i factor = _mm_or_si128(_mm_andnot_si128(alphaLanes, a), alphaLanes);
+    const __m128i premultiplied = Div255(_mm_mullo_epi16(s, factor));
+    const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    return _mm_add_epi16(premultiplied, Div255(_mm_mullo_epi16(rest, d)));
+}
+#endif
+
+template <bool kTargetAlpha, bool kModulate>
 void BlendRows(const Uint8* from, int fromPitch, Uint8* to, int toPitch, int w, int h,
                SDL_Color mod) {
     const Uint32 mr = mod.r, mg = mod.g, mb = mod.b, ma = mod.a;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i mod16 = _mm_set_epi16(short(ma), short(mr), short(mg), short(mb), short(ma),
+                                        short(mr), short(mg), short(mb));
+    const __m128i colour = _mm_set1_epi32(0x00ffffff);
+#endif
     for (int y = 0; y < h; ++y, from += fromPitch, to += toPitch) {
         const auto* in = reinterpret_cast<const Uint32*>(from);
         auto* out = reinterpret_cast<Uint32*>(to);
-        for (int x = 0; x < w; ++x) {
-            const Uint32 s = in[x];
-            Uint32 sa = s >> 24;
-            if (kModulate) sa = sa * ma / 255;
-            if (sa == 0) {
-                if (!kTargetAlpha) out[x] &= 0x00ffffffu;
+        int x = 0;
+#if defined(__SSE2__)
+        // Four pixels at a time; runs wholly clear (and wholly opaque, unmodulated) are common
+        // on the edges of panels and take the shortcuts.
+        for (; x + 4 <= w; x += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+            auto* at = reinterpret_cast<__m128i*>(out + x);
+            const __m128i alpha = _mm_srli_epi32(s, 24);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xffff) {
+                if (!kTargetAlpha) _mm_storeu_si128(at, _mm_and_si128(_mm_loadu_si128(at), colour));
                 continue;
             }
-            Uint32 sr = (s >> 16) & 0xff, sg = (s >> 8) & 0xff, sb = s & 0xff;
-            if (kModulate) {
-                sr = sr * mr / 255;
-                sg = sg * mg / 255;
-                sb = sb * mb / 255;
-            }
-            if (sa == 255) {
-                out[x] = (kTargetAlpha ? 0xff000000u : 0u) | sr << 16 | sg << 8 | sb;
+            if (!kModulate &&
+                _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xffff) {
+                _mm_storeu_si128(at, kTargetAlpha ? s : _mm_and_si128(s, colour));
                 continue;
             }
-            sr = sr * sa / 255;
-            sg = sg * sa / 255;
-            sb = sb * sa / 255;
-            const Uint32 d = out[x], rest = 255 - sa;
-            const Uint32 dr = sr + rest * ((d >> 16) & 0xff) / 255;
-            const Uint32 dg = sg + rest * ((d >> 8) & 0xff) / 255;
-            const Uint32 db = sb + rest * (d & 0xff) / 255;
-            Uint32 p = dr << 16 | dg << 8 | db;
-            if (kTargetAlpha) p |= (sa + rest * (d >> 24) / 255) << 24;
-            out[x] = p;
+            const __m128i d = _mm_loadu_si128(at);
+            const __m128i lo =
+                BlendTwo<kModulate>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mod16);
+            const __m128i hi =
+                BlendTwo<kModulate>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mod16);
+            const __m128i p = _mm_packus_epi16(lo, hi);
+            _mm_storeu_si128(at, kTargetAlpha ? p : _mm_and_si128(p, colour));
         }
+#endif
+        for (; x < w; ++x)
+            out[x] = BlendPixel<kTargetAlpha, kModulate>(in[x], out[x], mr, mg, mb, ma);
     }
 }
 
