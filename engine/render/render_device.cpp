@@ -16,7 +16,7 @@ namespace {
 
 // QUOVA_PLAIN_DRAWING=1 turns every fast path off, to compare a run with the plain path; a list
 // of "opaque", "clear", "scale" and "blended" turns off those named. QUOVA_PRESCALE_BLENDED set
-// to anything but 1 turns off pre-scaling translucent pictures alone.
+// to anything but 1 turns off the exact blend of translucent scaled copies alone.
 RenderDevice::FastPaths FastPathsFromEnvironment() {
     RenderDevice::FastPaths fast;
     if (const char* blended = std::getenv("QUOVA_PRESCALE_BLENDED"))
@@ -135,60 +135,34 @@ size_t RenderDevice::PreScaledHash::operator()(const PreScaledKey& k) const {
     return h;
 }
 
-void RenderDevice::FreePreScaled(PreScaled& p) {
-    if (p.texture) SDL_DestroyTexture(p.texture);
-    if (p.surface) SDL_FreeSurface(p.surface);
-    p.texture = nullptr;
-    p.surface = nullptr;
-}
-
 void RenderDevice::DropPreScaled() {
-    for (auto& [key, p] : mPreScaled) FreePreScaled(p);
+    for (auto& [key, p] : mPreScaled) SDL_DestroyTexture(p.texture);
     mPreScaled.clear();
     mPreScaledPixels = 0;
 }
 
-RenderDevice::PreScaled* RenderDevice::PreScaledFor(const std::shared_ptr<ImageData>& image,
-                                                    const SDL_Rect& src, int w, int h,
-                                                    bool asTexture) {
+SDL_Texture* RenderDevice::PreScaledFor(const std::shared_ptr<ImageData>& image,
+                                        const SDL_Rect& src, int w, int h) {
     const PreScaledKey key{image->Id(), src.x, src.y, src.w, src.h, w, h};
     auto it = mPreScaled.find(key);
-    PreScaled* p = it != mPreScaled.end() ? &it->second : nullptr;
-    if (p) {
-        p->lastUsed = mFrames;
-        if (asTexture ? p->texture != nullptr : p->surface != nullptr) return p;
+    if (it != mPreScaled.end()) {
+        it->second.lastUsed = mFrames;
+        return it->second.texture;
     }
     // Beyond the budget the copy is drawn scaled, as without pre-scaling.
     const long pixels = long(w) * h;
     if (mPreScaledPixels + pixels > kPreScaledBudgetScreens * long(mFrameW) * mFrameH)
         return nullptr;
-    SDL_Surface* scaled = p ? p->surface : nullptr;
-    SDL_Surface* made = nullptr;
-    if (!scaled) {
-        SDL_Surface* from = image->Surface();
-        made = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, from->format->format);
-        if (!made) return nullptr;
-        if (!StretchNearest(from, src, made)) {
-            SDL_FreeSurface(made);
-            return nullptr;
-        }
-        scaled = made;
-    }
-    SDL_Texture* texture = nullptr;
-    if (asTexture) {
-        texture = SDL_CreateTextureFromSurface(mRenderer, scaled);
-        if (made) SDL_FreeSurface(made);
-        if (!texture) return nullptr;
-    }
-    if (!p)
-        p = &mPreScaled.emplace(key, PreScaled{image, nullptr, nullptr, mFrames, 0}).first->second;
-    if (asTexture)
-        p->texture = texture;
-    else
-        p->surface = made;
-    p->pixels += pixels;
+    SDL_Surface* from = image->Surface();
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, from->format->format);
+    if (!scaled) return nullptr;
+    const bool ok = StretchNearest(from, src, scaled);
+    SDL_Texture* t = ok ? SDL_CreateTextureFromSurface(mRenderer, scaled) : nullptr;
+    SDL_FreeSurface(scaled);
+    if (!t) return nullptr;
+    mPreScaled.emplace(key, PreScaled{image, t, mFrames, pixels});
     mPreScaledPixels += pixels;
-    return p;
+    return t;
 }
 
 SDL_Surface* RenderDevice::BlendTarget() const {
@@ -251,24 +225,27 @@ void RenderDevice::CopyImage(const std::shared_ptr<ImageData>& image, const SDL_
         // grid, which is what the pre-scaled copy of that piece holds.
         const int x = int(p.dst.x), y = int(p.dst.y), w = int(p.dst.w), h = int(p.dst.h);
         const bool scaled = w > 0 && h > 0 && (w != p.src.w || h != p.src.h);
-        // A piece reaching past the output SDL scales through a buffer and then copies 1:1,
-        // as the pre-scaled texture is drawn; one inside it SDL blends while scaling, which
-        // rounds translucent pixels differently from its 1:1 blend: those ScaledBlend draws.
+        // A piece reaching past the output SDL scales through a buffer and then copies 1:1, as
+        // the pre-scaled copy is drawn; one inside it SDL blends while scaling, which rounds
+        // differently from its 1:1 blend: ScaledBlend does that blend, for less. One reaching
+        // past the clip rectangle SDL samples afresh from where the clip cuts it, so it is left
+        // to SDL.
         const bool pastOutput = x < 0 || y < 0 || x + w > mFrameW || y + h > mFrameH;
+        if (mRecord) mRecord->push_back({tex, p.src, p.dst, mode, {r, g, b, a}});
+        const bool inBounds = x >= bounds.x && y >= bounds.y && x + w <= bounds.x + bounds.w &&
+                              y + h <= bounds.y + bounds.h;
+        if (blendTarget && scaled && inBounds) {
+            // What SDL has queued lies under this copy.
+            SDL_RenderFlush(mRenderer);
+            if (ScaledBlend(image->Surface(), p.src, blendTarget, {x, y, w, h}, bounds,
+                            {r, g, b, a}))
+                continue;
+        }
         // Pieces cut by a clip rectangle change as a list scrolls: only a whole copy, or a piece
         // cut by the edge of the screen, is kept, and only while within the budget.
-        if (mRecord) mRecord->push_back({tex, p.src, p.dst, mode, {r, g, b, a}});
         const bool stable = (n == 1 && std::memcmp(&p.src, &src, sizeof src) == 0) || atEdge;
-        if (preScale && scaled && stable && blended && !pastOutput) {
-            PreScaled* pre = blendTarget ? PreScaledFor(image, p.src, w, h, false) : nullptr;
-            if (pre) {
-                // What SDL has queued lies under this copy.
-                SDL_RenderFlush(mRenderer);
-                if (ScaledBlend(pre->surface, blendTarget, x, y, bounds, {r, g, b, a})) continue;
-            }
-        } else if (preScale && scaled && stable && (wholeOpaque || pastOutput)) {
-            if (PreScaled* pre = PreScaledFor(image, p.src, w, h, true)) {
-                SDL_Texture* t = pre->texture;
+        if (preScale && scaled && stable && (wholeOpaque || pastOutput)) {
+            if (SDL_Texture* t = PreScaledFor(image, p.src, w, h)) {
                 SDL_SetTextureColorMod(t, r, g, b);
                 SDL_SetTextureAlphaMod(t, a);
                 SDL_SetTextureBlendMode(t, mode);
@@ -310,7 +287,7 @@ void RenderDevice::PruneTextures() {
     }
     for (auto it = mPreScaled.begin(); it != mPreScaled.end();) {
         if (it->second.image.expired() || mFrames - it->second.lastUsed > kPreScaledKeepFrames) {
-            FreePreScaled(it->second);
+            SDL_DestroyTexture(it->second.texture);
             mPreScaledPixels -= it->second.pixels;
             it = mPreScaled.erase(it);
         } else {

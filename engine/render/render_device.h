@@ -28,9 +28,10 @@ public:
         bool opaqueCopies = true;   // opaque images at full alpha are copied, not blended
         bool deferredClear = true;  // the clear waits for the first draw, dropped under a cover
         bool preScaled = true;      // software path: scaled opaque copies come pre-scaled
-        // Translucent ones too (with preScaled only), blended by ScaledBlend into an ARGB8888
-        // or XRGB8888 target, as SDL would blend them scaled. QUOVA_PRESCALE_BLENDED=0 (or
-        // "blended" in QUOVA_PLAIN_DRAWING) turns it off.
+        // Translucent ones too (with preScaled only): those inside the output are blended by
+        // ScaledBlend straight from the picture into an ARGB8888 or XRGB8888 target, as SDL
+        // would blend them scaled. QUOVA_PRESCALE_BLENDED=0 (or "blended" in
+        // QUOVA_PLAIN_DRAWING) turns it off.
         bool preScaledBlended = true;
     };
 
@@ -79,8 +80,9 @@ public:
 
     // Copies `src` (texels) of the image over `dst` (output pixels), tinted, cut to what shows.
     // An opaque image at full alpha is copied without blending, and drops the pending clear
-    // when it covers the whole output. On the software path a scaled copy is drawn 1:1 from a
-    // copy pre-scaled to its size (same nearest sampling, same blend: the same pixels).
+    // when it covers the whole output. On the software path a scaled opaque copy, or one
+    // reaching past the output, is drawn 1:1 from a copy pre-scaled to its size (same nearest
+    // sampling); a translucent one inside the output is blended by ScaledBlend. The same pixels.
     void CopyImage(const std::shared_ptr<ImageData>& image, const SDL_Rect& src,
                    const SDL_FRect& dst, Color tint);
     // Copies `src` of a texture over `dst` with its own blend mode and colour, cut to what shows.
@@ -132,22 +134,17 @@ private:
     struct PreScaledHash {
         size_t operator()(const PreScaledKey& k) const;
     };
-    // A copy pre-scaled as a texture (copied by SDL) or as pixels (blended by ScaledBlend),
-    // each made when first asked for; both owned here.
     struct PreScaled {
         std::weak_ptr<ImageData> image;
         SDL_Texture* texture;
-        SDL_Surface* surface;
         long lastUsed;
-        long pixels;  // of the texture and the surface together
+        long pixels;
     };
 
     void DoClear();
-    // The copy of `src` of the image scaled to w x h, with its texture (`asTexture`) or its
-    // pixels made; nullptr when that cannot be made or would pass the budget.
-    PreScaled* PreScaledFor(const std::shared_ptr<ImageData>& image, const SDL_Rect& src, int w,
-                            int h, bool asTexture);
-    static void FreePreScaled(PreScaled& p);
+    // The texture of `src` of the image scaled to w x h; nullptr when it cannot be made.
+    SDL_Texture* PreScaledFor(const std::shared_ptr<ImageData>& image, const SDL_Rect& src, int w,
+                              int h);
     void DropPreScaled();
     // The surface SDL draws into, when ScaledBlend may draw there too (output not scaled or
     // moved by a viewport, the format one it blends into); nullptr otherwise.

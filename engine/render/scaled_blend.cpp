@@ -60,9 +60,16 @@ inline __m128i BlendTwo(__m128i s, __m128i d, __m128i mod) {
 }
 #endif
 
+// Rows of the copy: `rows` in the target from `to`, each `w` pixels; the source texel of a
+// pixel is found by SDL's stepping, `posx` / `posy` being the 16.16 positions of the first.
+struct Sampling {
+    const Uint8* pixels;  // texel (0, 0) of the source rectangle
+    int pitch;
+    Uint32 posx, posy, incx, incy;
+};
+
 template <bool kTargetAlpha, bool kModulate>
-void BlendRows(const Uint8* from, int fromPitch, Uint8* to, int toPitch, int w, int h,
-               SDL_Color mod) {
+void BlendRows(const Sampling& from, Uint8* to, int toPitch, int w, int rows, SDL_Color mod) {
     const Uint32 mr = mod.r, mg = mod.g, mb = mod.b, ma = mod.a;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -70,15 +77,21 @@ void BlendRows(const Uint8* from, int fromPitch, Uint8* to, int toPitch, int w, 
                                         short(mr), short(mg), short(mb));
     const __m128i colour = _mm_set1_epi32(0x00ffffff);
 #endif
-    for (int y = 0; y < h; ++y, from += fromPitch, to += toPitch) {
-        const auto* in = reinterpret_cast<const Uint32*>(from);
+    Uint32 posy = from.posy;
+    for (int y = 0; y < rows; ++y, to += toPitch, posy += from.incy) {
+        const auto* in =
+            reinterpret_cast<const Uint32*>(from.pixels + size_t(posy >> 16) * from.pitch);
         auto* out = reinterpret_cast<Uint32*>(to);
+        const Uint32 incx = from.incx;
+        Uint32 posx = from.posx;
         int x = 0;
 #if defined(__SSE2__)
         // Four pixels at a time; runs wholly clear (and wholly opaque, unmodulated) are common
         // on the edges of panels and take the shortcuts.
-        for (; x + 4 <= w; x += 4) {
-            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        for (; x + 4 <= w; x += 4, posx += 4 * incx) {
+            const __m128i s =
+                _mm_set_epi32(int(in[(posx + 3 * incx) >> 16]), int(in[(posx + 2 * incx) >> 16]),
+                              int(in[(posx + incx) >> 16]), int(in[posx >> 16]));
             auto* at = reinterpret_cast<__m128i*>(out + x);
             const __m128i alpha = _mm_srli_epi32(s, 24);
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xffff) {
@@ -99,8 +112,8 @@ void BlendRows(const Uint8* from, int fromPitch, Uint8* to, int toPitch, int w, 
             _mm_storeu_si128(at, kTargetAlpha ? p : _mm_and_si128(p, colour));
         }
 #endif
-        for (; x < w; ++x)
-            out[x] = BlendPixel<kTargetAlpha, kModulate>(in[x], out[x], mr, mg, mb, ma);
+        for (; x < w; ++x, posx += incx)
+            out[x] = BlendPixel<kTargetAlpha, kModulate>(in[posx >> 16], out[x], mr, mg, mb, ma);
     }
 }
 
@@ -140,35 +153,47 @@ bool ScaledBlendTarget(const SDL_Surface* target) {
     return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_XRGB8888;
 }
 
-bool ScaledBlend(const SDL_Surface* src, SDL_Surface* target, int x, int y, const SDL_Rect& clip,
-                 SDL_Color mod) {
-    if (!src || !src->format || !src->pixels || src->format->format != SDL_PIXELFORMAT_ARGB8888 ||
-        SDL_MUSTLOCK(src) || !ScaledBlendTarget(target))
+bool ScaledBlend(const SDL_Surface* from, const SDL_Rect& src, SDL_Surface* target,
+                 const SDL_Rect& dst, const SDL_Rect& clip, SDL_Color mod) {
+    if (!from || !from->format || !from->pixels ||
+        from->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(from) ||
+        !ScaledBlendTarget(target) || src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 ||
+        src.w > from->w - src.x || src.h > from->h - src.y || src.w > 0x7fff || src.h > 0x7fff ||
+        dst.w <= 0 || dst.h <= 0)
         return false;
     // The part of the copy inside the clip and the target, in target pixels. Coordinates are
     // widened so that no position near the int range overflows.
     auto lo = [](long long a, long long b) { return a > b ? a : b; };
     auto hi = [](long long a, long long b) { return a < b ? a : b; };
-    const long long x0 = lo(lo(x, clip.x), 0), y0 = lo(lo(y, clip.y), 0);
-    const long long x1 = hi(hi(x + (long long)src->w, clip.x + (long long)clip.w), target->w);
-    const long long y1 = hi(hi(y + (long long)src->h, clip.y + (long long)clip.h), target->h);
+    const long long x0 = lo(lo(dst.x, clip.x), 0), y0 = lo(lo(dst.y, clip.y), 0);
+    const long long x1 = hi(hi(dst.x + (long long)dst.w, clip.x + (long long)clip.w), target->w);
+    const long long y1 = hi(hi(dst.y + (long long)dst.h, clip.y + (long long)clip.h), target->h);
     if (x1 <= x0 || y1 <= y0) return true;
     const bool locked = SDL_MUSTLOCK(target);
     if (locked && SDL_LockSurface(target) != 0) return false;
-    const auto* from =
-        static_cast<const Uint8*>(src->pixels) + (y0 - y) * src->pitch + (x0 - x) * 4;
+    // SDL steps from the middle of the first texel over the whole copy; a cut copy starts as
+    // many steps in.
+    Sampling sampling{
+        static_cast<const Uint8*>(from->pixels) + size_t(src.y) * from->pitch + size_t(src.x) * 4,
+        from->pitch,
+        0,
+        0,
+        (Uint32(src.w) << 16) / Uint32(dst.w),
+        (Uint32(src.h) << 16) / Uint32(dst.h)};
+    sampling.posx = sampling.incx / 2 + Uint32(x0 - dst.x) * sampling.incx;
+    sampling.posy = sampling.incy / 2 + Uint32(y0 - dst.y) * sampling.incy;
     auto* to = static_cast<Uint8*>(target->pixels) + y0 * target->pitch + x0 * 4;
     const int w = int(x1 - x0), h = int(y1 - y0);
     const bool alpha = target->format->format == SDL_PIXELFORMAT_ARGB8888;
     const bool modulate = (mod.r & mod.g & mod.b & mod.a) != 255;
     if (alpha && modulate)
-        BlendRows<true, true>(from, src->pitch, to, target->pitch, w, h, mod);
+        BlendRows<true, true>(sampling, to, target->pitch, w, h, mod);
     else if (alpha)
-        BlendRows<true, false>(from, src->pitch, to, target->pitch, w, h, mod);
+        BlendRows<true, false>(sampling, to, target->pitch, w, h, mod);
     else if (modulate)
-        BlendRows<false, true>(from, src->pitch, to, target->pitch, w, h, mod);
+        BlendRows<false, true>(sampling, to, target->pitch, w, h, mod);
     else
-        BlendRows<false, false>(from, src->pitch, to, target->pitch, w, h, mod);
+        BlendRows<false, false>(sampling, to, target->pitch, w, h, mod);
     if (locked) SDL_UnlockSurface(target);
     return true;
 }

@@ -1,8 +1,7 @@
 #pragma once
-// The blend SDL's software renderer applies to a scaled translucent copy, done 1:1 on a copy
-// already scaled to its size. SDL's own 1:1 blender rounds differently from its scaling one, so
-// drawing a pre-scaled copy through SDL would change pixels; this writes what the scaled copy
-// would have written, bit for bit.
+// The blend SDL's software renderer applies to a scaled translucent copy, bit for bit. Done here
+// in one pass with SDL's own sampling, and four pixels at a time, for less than SDL takes; no
+// picture needs a scaled copy of its own for it.
 
 #include <SDL_pixels.h>
 #include <SDL_rect.h>
@@ -19,12 +18,14 @@ bool StretchNearest(SDL_Surface* from, const SDL_Rect& src, SDL_Surface* to);
 // Whether `target` is a surface ScaledBlend draws into: 32-bit ARGB8888 or XRGB8888.
 bool ScaledBlendTarget(const SDL_Surface* target);
 
-// Blends `src` (ARGB8888, straight alpha) over `target` with its top left corner at (x, y)
-// (target pixels), as SDL_BLENDMODE_BLEND with colour and alpha modulation by `mod` (255:
-// none). Only target pixels inside `clip` and inside the target are written; `src` is read,
-// never written. False, with nothing drawn, when the formats are not ARGB8888 onto a
-// ScaledBlendTarget. No allocation.
-bool ScaledBlend(const SDL_Surface* src, SDL_Surface* target, int x, int y, const SDL_Rect& clip,
-                 SDL_Color mod);
+// Blends `src` (texels of `from`, ARGB8888 with straight alpha) stretched over `dst` (target
+// pixels) as SDL_BLENDMODE_BLEND with colour and alpha modulation by `mod` (255: none), writing
+// what SDL's software blitter writes for that scaled copy: the same nearest sampling, stepping
+// from the middle of the first texel, and the same rounding. Only target pixels inside `clip`
+// and inside the target are written; `from` is only read. False, with nothing drawn, when the
+// formats are not ARGB8888 onto a ScaledBlendTarget, `src` is not within `from` (or is wider or
+// taller than 32767) or `dst` is empty. No allocation.
+bool ScaledBlend(const SDL_Surface* from, const SDL_Rect& src, SDL_Surface* target,
+                 const SDL_Rect& dst, const SDL_Rect& clip, SDL_Color mod);
 
 }  // namespace engine

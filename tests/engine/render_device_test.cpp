@@ -1,6 +1,6 @@
 // The drawing target's shortcuts: which pictures count as opaque, the clear that waits for the
-// first draw, and the pre-scaled copies of the software path (reused, freed, and drawing the
-// pixels of the plain path, translucent ones included, offscreen and in a window).
+// first draw, the pre-scaled copies of the software path (reused, and freed), and the exact
+// blend of translucent scaled copies (the plain path's pixels, offscreen and in a window).
 
 #include <gtest/gtest.h>
 
@@ -233,7 +233,7 @@ std::vector<Uint32> TranslucentFrame(RenderDevice& device, RenderDevice::FastPat
         {0, {0, 0, 10, 8}, {3.4f, 2.7f, 37, 29}, {1, 1, 1, 1}, false},
         {0, {0, 0, 10, 8}, {20, 10, 23.6f, 31.2f}, {0.8f, 0.5f, 0.2f, 1}, false},
         {1, {4, 3, 20, 14}, {1, 20, 13, 9}, {1, 1, 1, 0.6f}, false},
-        {1, {0, 0, 24, 18}, {30, 4, 41, 27}, {0.3f, 0.9f, 1, 0.45f}, false},  // past the edge
+        {1, {0, 0, 6, 6}, {-25, 20, 60, 60}, {0.3f, 0.9f, 1, 0.45f}, false},  // past the edge
         {2, {0, 0, 6, 6}, {14, 14, 20, 20}, {1, 1, 1, 0.7f}, false},          // opaque, faded
         {0, {2, 1, 6, 5}, {12, 16, 18, 15}, {1, 0.7f, 0.7f, 0.9f}, true},     // inside the clip
         {1, {0, 0, 24, 18}, {5, 8, 48, 36}, {1, 1, 1, 1}, true},              // cut by the clip
@@ -272,9 +272,9 @@ TEST(TranslucentPreScaledTest, DrawsThePixelsOfThePlainPathOffscreenAndInAWindow
     const auto expected = TranslucentFrame(*offscreen, plain, images);
     EXPECT_EQ(offscreen->PreScaledCount(), 0u);
     EXPECT_EQ(Differing(TranslucentFrame(*offscreen, fast, images), expected), 0);
-    // Every scaled copy but the one cut by the clip is kept pre-scaled.
-    EXPECT_EQ(offscreen->PreScaledCount(), 6u);
-    // Drawn again from the kept copies.
+    // Only the copy past the edge is kept pre-scaled; the others are blended from the picture.
+    EXPECT_EQ(offscreen->PreScaledCount(), 1u);
+    // Drawn again with the kept copy.
     EXPECT_EQ(Differing(TranslucentFrame(*offscreen, fast, images), expected), 0);
 
     // A window drawn by SDL's software renderer: its surface has no alpha channel.
@@ -289,7 +289,7 @@ TEST(TranslucentPreScaledTest, DrawsThePixelsOfThePlainPathOffscreenAndInAWindow
         const auto plainPixels = TranslucentFrame(*device, plain, images);
         EXPECT_EQ(SDL_GetWindowSurface(window)->format->format, SDL_PIXELFORMAT_XRGB8888);
         EXPECT_EQ(Differing(TranslucentFrame(*device, fast, images), plainPixels), 0);
-        EXPECT_EQ(device->PreScaledCount(), 6u);
+        EXPECT_EQ(device->PreScaledCount(), 1u);
     }
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

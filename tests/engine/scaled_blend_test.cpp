@@ -1,7 +1,7 @@
-// The blend of pre-scaled translucent copies against SDL's own blend of the scaled copy: random
-// pictures (many texels wholly clear or opaque) over random targets, with and without colour and
-// alpha modulation, at several scales, into both target formats, with and without a clip
-// rectangle; every pixel must be the same. Then the cut to the clip and the target's edges.
+// The exact blend of scaled translucent copies against SDL's own: random pictures (many texels
+// wholly clear or opaque) over random targets, with and without colour and alpha modulation, at
+// several scales, into both target formats, with and without a clip rectangle; every pixel must
+// be the same. Then the cut to the clip and the target's edges, and what it refuses.
 
 #include <gtest/gtest.h>
 
@@ -103,11 +103,25 @@ TEST(ScaledBlendTest, WritesWhatSdlsScaledBlendWrites) {
                             const SDL_Point p{x, y};
                             if (!SDL_PointInRect(&p, &clip)) target.At(x, y) = before.At(x, y);
                         }
-                    const Surface scaled(sc.w, sc.h, SDL_PIXELFORMAT_ARGB8888);
-                    ASSERT_TRUE(StretchNearest(picture.s, sc.src, scaled.s)) << what;
-                    ASSERT_TRUE(ScaledBlend(scaled.s, ours.s, at.x, at.y, clip, mod)) << what;
+                    ASSERT_TRUE(ScaledBlend(picture.s, sc.src, ours.s, at, clip, mod)) << what;
                     EXPECT_EQ(Differences(target, ours), "0") << what;
                 }
+
+    // The pre-scaled copies of opaque pictures sample the texels SDL's scaled copy shows.
+    Surface opaque(picture.s);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) opaque.At(x, y) |= 0xff000000u;
+    SDL_SetSurfaceBlendMode(opaque.s, SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceColorMod(opaque.s, 255, 255, 255);
+    SDL_SetSurfaceAlphaMod(opaque.s, 255);
+    for (const Scale& sc : scales) {
+        const Surface scaled(sc.w, sc.h, SDL_PIXELFORMAT_ARGB8888);
+        const Surface bySdl(sc.w, sc.h, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Rect all{0, 0, sc.w, sc.h};
+        ASSERT_TRUE(StretchNearest(opaque.s, sc.src, scaled.s));
+        ASSERT_EQ(SDL_BlitScaled(opaque.s, &sc.src, bySdl.s, &all), 0);
+        EXPECT_EQ(Differences(bySdl, scaled), "0") << sc.w << "x" << sc.h;
+    }
 }
 
 TEST(ScaledBlendTest, DrawsOnlyInsideTheClipAndTheTargetAndOnlyFormatsItKnows) {
@@ -115,24 +129,26 @@ TEST(ScaledBlendTest, DrawsOnlyInsideTheClipAndTheTargetAndOnlyFormatsItKnows) {
     const Surface picture(10, 8, SDL_PIXELFORMAT_ARGB8888);
     Fill(picture, rng);
     const SDL_Color mod{180, 255, 90, 200};
-    // A copy drawn into a 20 x 16 target at (x, y) and cut to its edges gives what the same copy
-    // leaves inside a larger target around it.
+    const SDL_Rect src{1, 1, 9, 7};
+    // A 17 x 13 copy drawn into a 20 x 16 target at (x, y) and cut to its edges gives what the
+    // whole copy leaves there inside a larger target around it.
     const int pad = 12;
     const SDL_Point places[] = {{-4, -3},        {15, 11}, {-9, 10},           {18, 0},
                                 {-10, 0},        {0, 16},  {INT_MIN, INT_MIN}, {INT_MAX, 5},
                                 {5, INT_MAX - 3}};
     const SDL_Rect wide{INT_MIN / 2, INT_MIN / 2, INT_MAX, INT_MAX};
     for (const SDL_Point& at : places) {
-        const Surface small(20, 16, SDL_PIXELFORMAT_ARGB8888),
-            large(44, 40, SDL_PIXELFORMAT_ARGB8888);
+        const Surface small(20, 16, SDL_PIXELFORMAT_ARGB8888);
+        const Surface large(50, 46, SDL_PIXELFORMAT_ARGB8888);
         Fill(large, rng);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 20; ++x) small.At(x, y) = large.At(x + pad, y + pad);
-        ASSERT_TRUE(ScaledBlend(picture.s, small.s, at.x, at.y, wide, mod));
+        ASSERT_TRUE(ScaledBlend(picture.s, src, small.s, {at.x, at.y, 17, 13}, wide, mod));
         const bool near = at.x > -pad && at.x < 20 + pad && at.y > -pad && at.y < 16 + pad;
         if (near) {
-            const SDL_Rect inside{pad, pad, 20, 16};
-            ASSERT_TRUE(ScaledBlend(picture.s, large.s, at.x + pad, at.y + pad, inside, mod));
+            const SDL_Rect whole{0, 0, 50, 46}, dst{at.x + pad, at.y + pad, 17, 13};
+            ASSERT_TRUE(dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= 50 && dst.y + dst.h <= 46);
+            ASSERT_TRUE(ScaledBlend(picture.s, src, large.s, dst, whole, mod));
         }
         long differ = 0;
         for (int y = 0; y < 16; ++y)
@@ -146,15 +162,21 @@ TEST(ScaledBlendTest, DrawsOnlyInsideTheClipAndTheTargetAndOnlyFormatsItKnows) {
     const Surface before(target.s);
     for (const SDL_Rect clip :
          {SDL_Rect{30, 0, 5, 5}, SDL_Rect{2, 2, 0, 9}, SDL_Rect{0, 0, -4, -4}})
-        EXPECT_TRUE(ScaledBlend(picture.s, target.s, 0, 0, clip, mod));
+        EXPECT_TRUE(ScaledBlend(picture.s, src, target.s, {0, 0, 17, 13}, clip, mod));
     EXPECT_EQ(Differences(before, target), "0");
 
-    // Formats it does not blend exactly: refused, nothing drawn.
+    // Formats it does not blend exactly, texels outside the picture, an empty copy: refused,
+    // nothing drawn.
     const Surface abgr(10, 8, SDL_PIXELFORMAT_ABGR8888), rgb565(20, 16, SDL_PIXELFORMAT_RGB565);
     const SDL_Rect all{0, 0, 20, 16};
-    EXPECT_FALSE(ScaledBlend(abgr.s, target.s, 0, 0, all, mod));
-    EXPECT_FALSE(ScaledBlend(picture.s, rgb565.s, 0, 0, all, mod));
-    EXPECT_FALSE(ScaledBlend(nullptr, target.s, 0, 0, all, mod));
+    EXPECT_FALSE(ScaledBlend(abgr.s, src, target.s, all, all, mod));
+    EXPECT_FALSE(ScaledBlend(picture.s, src, rgb565.s, all, all, mod));
+    EXPECT_FALSE(ScaledBlend(nullptr, src, target.s, all, all, mod));
+    for (const SDL_Rect bad : {SDL_Rect{-1, 0, 5, 5}, SDL_Rect{6, 0, 5, 5}, SDL_Rect{0, 4, 5, 5},
+                               SDL_Rect{0, 0, 0, 5}, SDL_Rect{2, 2, INT_MAX, 3}})
+        EXPECT_FALSE(ScaledBlend(picture.s, bad, target.s, all, all, mod));
+    EXPECT_FALSE(ScaledBlend(picture.s, src, target.s, {0, 0, 0, 16}, all, mod));
+    EXPECT_FALSE(ScaledBlend(picture.s, src, target.s, {0, 0, 20, -3}, all, mod));
     EXPECT_EQ(Differences(before, target), "0");
 }
 
