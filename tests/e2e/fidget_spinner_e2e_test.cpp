@@ -37,8 +37,7 @@ TEST(FidgetSpinnerE2E, AFlickWhirrsAndTheWayHomeOrTheBackKeyLeavesForTheDashboar
         SCOPED_TRACE(way.how);
         Shell s;
         const std::string script = kFlick + "dump-scene " + s.File("toy.json") + "\n" +
-                                   way.command + "wait 3\ndump-scene " + s.File("home.json") +
-                                   "\n";
+                                   way.command + "wait 3\ndump-scene " + s.File("home.json") + "\n";
         ASSERT_EQ(s.Play(script, "--entry Mini/FidgetSpinner --log-debug"), 0) << s.log;
         EXPECT_EQ(s.log.find("error:"), std::string::npos) << s.log;
 

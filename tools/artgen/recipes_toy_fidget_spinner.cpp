@@ -52,7 +52,8 @@ void BodyPath(cairo_t* cr, double cx, double cy) {
         lobe((i + 1) % 3, nx, ny);
         fillet((i + 2) % 3, fpx, fpy);
         fillet(i, fnx, fny);
-        cairo_arc(cr, lx, ly, kLobe, std::atan2(fpy - ly, fpx - lx), std::atan2(fny - ly, fnx - lx));
+        cairo_arc(cr, lx, ly, kLobe, std::atan2(fpy - ly, fpx - lx),
+                  std::atan2(fny - ly, fnx - lx));
         cairo_arc_negative(cr, fnx, fny, kFillet, std::atan2(ly - fny, lx - fnx),
                            std::atan2(ny - fny, nx - fnx));
     }
@@ -62,8 +63,8 @@ void BodyPath(cairo_t* cr, double cx, double cy) {
 // A ball bearing seated in the body: chrome outer ring, a ring of balls, chrome inner race and
 // a dark bore. `outer` is the outer ring's radius.
 void Bearing(cairo_t* cr, double x, double y, double outer, Rgba accent) {
-    DropShadow(cr, [&](cairo_t* k) { CirclePath(k, x, y, outer); }, 0, 2, 3,
-               Rgba{0.1, 0.15, 0.3, 0.35});
+    DropShadow(
+        cr, [&](cairo_t* k) { CirclePath(k, x, y, outer); }, 0, 2, 3, Rgba{0.1, 0.15, 0.3, 0.35});
     CirclePath(cr, x, y, outer);
     FillRadial(cr, x - outer * 0.35, y - outer * 0.35, outer * 1.35, H("#FBFCFF"), H("#8793A8"));
     CirclePath(cr, x, y, outer * 0.82);
@@ -186,7 +187,8 @@ void SpinnerHub(RecipeContext& c) {
     cairo_t* cr = c.cr;
     const double cx = c.w / 2, cy = c.h / 2, r = c.Num("radius", 58);
     const Rgba cap = c.ParamColour("colour", "gold");
-    DropShadow(cr, [&](cairo_t* k) { CirclePath(k, cx, cy, r); }, 0, 6, 7, c.Shadow(0.4));
+    DropShadow(
+        cr, [&](cairo_t* k) { CirclePath(k, cx, cy, r); }, 0, 6, 7, c.Shadow(0.4));
     CirclePath(cr, cx, cy, r);
     SetColour(cr, c.Colour("goldDeep"));
     cairo_fill(cr);
@@ -232,14 +234,15 @@ void SpinnerTable(RecipeContext& c) {
         const double x = next() * c.w, y = next() * c.h;
         if (std::hypot(x - cx, y - cy) < c.Num("mat", 285) + 40) continue;
         const double r = 10 + next() * 34;
-        const Rgba tint = i % 3 == 0 ? c.Colour("paper") : (i % 3 == 1 ? c.Colour("sky")
-                                                                       : c.Colour("pink"));
+        const Rgba tint =
+            i % 3 == 0 ? c.Colour("paper") : (i % 3 == 1 ? c.Colour("sky") : c.Colour("pink"));
         CirclePath(cr, x, y, r);
         FillRadial(cr, x, y, r, Alpha(tint, 0.35), Alpha(tint, 0));
         if (i % 5 == 0) Sparkle(cr, x, y, r * 0.45, Rgba{1, 1, 1, 0.7});
     }
     const double mat = c.Num("mat", 285);
-    DropShadow(cr, [&](cairo_t* k) { CirclePath(k, cx, cy, mat); }, 0, 10, 18, c.Shadow(0.2));
+    DropShadow(
+        cr, [&](cairo_t* k) { CirclePath(k, cx, cy, mat); }, 0, 10, 18, c.Shadow(0.2));
     CirclePath(cr, cx, cy, mat);
     FillVertical(cr, cy - mat, cy + mat, Lighten(c.Colour("track"), 0.45), c.Colour("track"));
     cairo_set_line_width(cr, 3);

@@ -35,9 +35,13 @@ Game::Hit Game::Accept(engine::Collider2D& hit, engine::Body2D&) {
     return hit.Owner().GetComponent<engine::PolygonCollider2D>() ? Hit::Grab : Hit::Pin;
 }
 
-void Game::OnPin(engine::Collider2D& hit) { mDing = engine::Ref<engine::Collider2D>(&hit); }
+void Game::OnPin(engine::Collider2D& hit) {
+    mDing = engine::Ref<engine::Collider2D>(&hit);
+}
 
-void Game::OnTouchEnded() { mDing = {}; }
+void Game::OnTouchEnded() {
+    mDing = {};
+}
 
 void Game::AfterSteer(engine::Vec2 touch) {
     engine::Collider2D* ding = mDing.Get();

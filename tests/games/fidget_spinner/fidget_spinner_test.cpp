@@ -32,8 +32,8 @@ protected:
     FidgetSpinnerTest() {
         engine::RegisterEngineTypes();
         MiniFidgetSpinner::Register();
-        auto tmpl = engine.GetResources().Load<engine::Template>(
-            "Games/Mini/FidgetSpinner/Prefab/Game");
+        auto tmpl =
+            engine.GetResources().Load<engine::Template>("Games/Mini/FidgetSpinner/Prefab/Game");
         if (tmpl) root = engine::Instantiate(engine, *tmpl, nullptr);
         if (root) {
             game = root->GetComponent<MiniFidgetSpinner::Game>();
@@ -184,8 +184,10 @@ TEST(FidgetSpinnerCamera, TheShorterSideOfEveryScreenShapeShowsTheWholeSpinner) 
         float aspect, size;
     };
     // Portrait 750 x 1334, landscape 1334 x 750, TV 1920 x 1080, a square window.
-    const Case cases[] = {{750.0f / 1334, 3.1f * 1334 / 750}, {1334.0f / 750, 3.1f},
-                          {1920.0f / 1080, 3.1f}, {1, 3.1f}};
+    const Case cases[] = {{750.0f / 1334, 3.1f * 1334 / 750},
+                          {1334.0f / 750, 3.1f},
+                          {1920.0f / 1080, 3.1f},
+                          {1, 3.1f}};
     for (const Case& c : cases) {
         const float size = MiniFidgetSpinner::Game::FittedSize(6.2f, c.aspect);
         EXPECT_NEAR(size, c.size, 1e-3f) << c.aspect;
