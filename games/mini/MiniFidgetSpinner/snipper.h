@@ -34,8 +34,8 @@ public:
     // The blur drawn over the spinner (may be empty); its alpha rises from 0 at mBlurFrom to
     // mBlurAlpha at mBlurFull degrees a second.
     engine::Ref<engine::SpriteRenderer> mBlur;
-    float mBlurFrom = 400;
-    float mBlurFull = 1800;
+    float mBlurFrom = 300;
+    float mBlurFull = 1500;
     float mBlurAlpha = 0.9f;
 
     static void Register();

@@ -16,6 +16,7 @@
 #include "engine/physics2d/body2d.h"
 #include "engine/physics2d/joints2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "games/mini/MiniFidgetSpinner/game.h"
 #include "games/mini/MiniFidgetSpinner/register.h"
 #include "games/mini/MiniFidgetSpinner/snipper.h"
@@ -86,8 +87,14 @@ TEST_F(FidgetSpinnerTest, TheWhirrPitchFollowsTheSpeedInEitherSenseAndARestingSp
     struct Case {
         float degreesPerSecond, pitch;
         bool sounds;
+        float blur;  // the motion blur's alpha: 0 up to 300 degrees a second, 0.9 from 1500
     };
-    const Case cases[] = {{-600, 0.5f, true}, {1200, 1, true}, {2400, 2, true}, {0, 0, false}};
+    const Case cases[] = {{-600, 0.5f, true, 0.225f},
+                          {1200, 1, true, 0.675f},
+                          {2400, 2, true, 0.9f},
+                          {0, 0, false, 0}};
+    const engine::SpriteRenderer* blur =
+        hub->FindChild("Blur")->GetComponent<engine::SpriteRenderer>();
     engine::Log::SetDebug(true);
     SpinnerBody()->SetAngularDamping(0);  // holds each speed through the frame
     for (const Case& c : cases) {
@@ -99,6 +106,7 @@ TEST_F(FidgetSpinnerTest, TheWhirrPitchFollowsTheSpeedInEitherSenseAndARestingSp
         EXPECT_NEAR(Whirr()->Pitch(), std::max(c.pitch, 0.01f), 1e-3f) << "the source's floor";
         EXPECT_EQ(Whirr()->IsPlaying(), c.sounds);
         EXPECT_EQ(Whirr()->Volume() > 0, c.sounds);
+        EXPECT_NEAR(blur->GetColor().a, c.blur, 1e-3f);
         char line[64];
         std::snprintf(line, sizeof line, "debug: FidgetSpinner pitch=%.3f", double(c.pitch));
         EXPECT_TRUE(log.Contains(line)) << log.Text();
