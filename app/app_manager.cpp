@@ -14,6 +14,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/core/reflection.h"
 #include "engine/core/template.h"
+#include "engine/input/input.h"
 #include "engine/ui/text.h"
 
 namespace App {
@@ -130,7 +131,8 @@ bool AppManager::LoadGame(const QuovaApp::Game& game) {
                            "; showing the dashboard instead");
         return false;
     }
-    if (game.GetTypeName() == "Mini" && AudioManager::instance) AudioManager::instance->StopMusic();
+    mToyOpen = game.GetTypeName() == "Mini";
+    if (mToyOpen && AudioManager::instance) AudioManager::instance->StopMusic();
     return true;
 }
 
@@ -141,6 +143,7 @@ void AppManager::OnFrame() {
     }
     SceneObject* launcher = mLauncher();
     if (launcher && launcher->ActiveSelf() && mProgressCurr >= mProgressMax) JumpToNext();
+    if (mToyOpen && GetInput().BackPressed()) JumpToDashboard();
 }
 
 void AppManager::JumpToNext() {
@@ -284,6 +287,7 @@ void AppManager::HideGoldAnima() {
 }
 
 void AppManager::JumpToDashboard() {
+    mToyOpen = false;
     if (!mDashboardInited) RenderDashboard();
     SetActive(mDashboard, true);
     if (SceneObject* container = GetScene().FindByName("GameContainer"))

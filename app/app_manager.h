@@ -126,6 +126,8 @@ private:
 
     // Set when the entry could not be opened and the dashboard stands in for it.
     bool mEntryFellBack = false;
+    // A toy is open under the game container: the back key leaves it as the home button does.
+    bool mToyOpen = false;
 };
 
 }  // namespace App

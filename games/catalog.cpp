@@ -1,6 +1,7 @@
 #include "games/catalog.h"
 
 #include "games/guess_the_idiom/register.h"
+#include "games/mini/MiniFidgetSpinner/register.h"
 
 namespace game {
 
@@ -20,7 +21,7 @@ constexpr CatalogEntry kCatalog[] = {
     {"Mini", "Balance", nullptr},
     {"Mini", "PingPongCup", nullptr},
     {"Mini", "BambooWindChimes", nullptr},
-    {"Mini", "FidgetSpinner", nullptr},
+    {"Mini", "FidgetSpinner", MiniFidgetSpinner::Register},
     {"Mini", "SwitchesAndButtons", nullptr},
     {"Mini", "SteelBall", nullptr},
     {"Mini", "Pea", nullptr},
