@@ -88,7 +88,7 @@ void WoodCubeShadow(RecipeContext& c) {
     const double cube = c.Num("cube", c.w * 0.8);
     const double x = (c.w - cube) / 2, y = (c.h - cube) / 2;
     auto square = [&](cairo_t* k) { RoundedRectPath(k, x, y, cube, cube, cube * 0.16); };
-    Glow(c.cr, square, (c.w - cube) * 0.35, c.Shadow(0.85));
+    Glow(c.cr, square, (c.w - cube) * 0.25, c.Shadow(0.9));
 }
 
 // The felt mat: a calm sage gradient, the felt's fine fleck, a soft vignette and a stitched

@@ -214,7 +214,7 @@ TEST_F(WoodCubeToy, ATouchOnTheMatGrabsNothingEvenWhenItSlidesOverACube) {
     SceneObject* cube = CubeObject(3);
     const Vec2 at = cube->GetComponent<Body2D>()->Position();
     engine::Input& in = eng->GetInput();
-    const Vec2 empty{at.x, at.y + 1.6f};  // between cube 3 and the cubes above it
+    const Vec2 empty{at.x + 1.9f, at.y};  // between cube 3 and the right wall
     ASSERT_EQ(eng->GetSubsystem<engine::Physics2D>().OverlapPoint(empty), nullptr);
     in.PointerDown(Screen(empty));
     Frames(1);
