@@ -83,12 +83,13 @@ void WoodCubeFace(RecipeContext& c) {
 }
 
 // A soft shadow of a cube: the cube's rounded square (param "cube", units) blurred into the margin
-// around it. The toy tints and fades it by its renderer's colour.
+// around it, at the strength "alpha". The strength is baked in rather than set by the renderer's
+// colour: SDL's software blender copies unmodulated pictures several times faster.
 void WoodCubeShadow(RecipeContext& c) {
     const double cube = c.Num("cube", c.w * 0.8);
     const double x = (c.w - cube) / 2, y = (c.h - cube) / 2;
     auto square = [&](cairo_t* k) { RoundedRectPath(k, x, y, cube, cube, cube * 0.16); };
-    Glow(c.cr, square, (c.w - cube) * 0.25, c.Shadow(0.9));
+    Glow(c.cr, square, (c.w - cube) * 0.25, c.Shadow(c.Num("alpha", 0.9)));
 }
 
 // The felt mat: a calm sage gradient, the felt's fine fleck, a soft vignette and a stitched

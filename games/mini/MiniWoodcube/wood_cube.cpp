@@ -16,6 +16,15 @@ void WoodCube::OnFrame() {
 }
 
 void WoodCube::PlaceShadows() {
+    // A cube at rest leaves its shadows where they are, so resting cubes move nothing.
+    const uint64_t version = Owner().TransformVersion();
+    if (version == mPlacedVersion && shadowSize == mPlacedSize && shadow0.Get() == mPlaced0 &&
+        shadow1.Get() == mPlaced1)
+        return;
+    mPlacedVersion = version;
+    mPlacedSize = shadowSize;
+    mPlaced0 = shadow0.Get();
+    mPlaced1 = shadow1.Get();
     const engine::Vec3 p = Owner().Position();
     const engine::Quat r = Owner().Rotation();
     const float s = shadowSize;

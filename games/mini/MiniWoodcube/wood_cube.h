@@ -8,6 +8,8 @@
 // cube, so drawn under it). When a contact begins, audio1 knocks at the contact's relative speed
 // (Mini::ContactSound::Knock: silent up to 5, then volume speed / 30).
 
+#include <cstdint>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
@@ -32,6 +34,13 @@ public:
     void PlaceShadows();
 
     static void Register();
+
+private:
+    // What the shadows were last placed for.
+    uint64_t mPlacedVersion = 0;
+    float mPlacedSize = 0;
+    const engine::SceneObject* mPlaced0 = nullptr;
+    const engine::SceneObject* mPlaced1 = nullptr;
 };
 
 }  // namespace MiniWoodcube
