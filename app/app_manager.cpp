@@ -143,6 +143,7 @@ void AppManager::OnFrame() {
     }
     SceneObject* launcher = mLauncher();
     if (launcher && launcher->ActiveSelf() && mProgressCurr >= mProgressMax) JumpToNext();
+    // The back key leaves a toy for the dashboard, as the home button does.
     if (mToyOpen && GetInput().BackPressed()) JumpToDashboard();
 }
 

@@ -2,6 +2,7 @@
 
 #include "games/guess_the_idiom/register.h"
 #include "games/mini/MiniFidgetSpinner/register.h"
+#include "games/mini/MiniWoodcube/register.h"
 
 namespace game {
 
@@ -13,7 +14,7 @@ constexpr CatalogEntry kCatalog[] = {
     // The same idiom game with a template folder of its own for TV boxes and landscape phones;
     // its types are those registered by the line above.
     {"Challenge", "RavedOdoDaded_TV", nullptr},
-    {"Mini", "WoodCube", nullptr},
+    {"Mini", "WoodCube", MiniWoodcube::Register},
     {"Mini", "Lotus", nullptr},
     {"Mini", "Firework", nullptr},
     {"Mini", "Xylophone", nullptr},
