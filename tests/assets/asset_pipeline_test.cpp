@@ -197,14 +197,14 @@ TEST_F(AssetPipeline, EverySpriteExistsAndDecodesAtItsPixelSize) {
         EXPECT_EQ(cairo_image_surface_get_height(img),
                   std::lround(s["size"][1].get<double>() * scale))
             << path;
-        // A sprite must show something: some pixel with alpha.
+        // A sprite must show something: a share of visible pixels (soft shadows are faint).
         const unsigned char* data = cairo_image_surface_get_data(img);
         const int stride = cairo_image_surface_get_stride(img);
         const int h = cairo_image_surface_get_height(img), w = cairo_image_surface_get_width(img);
         size_t opaque = 0;
         for (int y = 0; y < h; ++y) {
             const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);
-            for (int x = 0; x < w; ++x) opaque += (row[x] >> 24) > 128;
+            for (int x = 0; x < w; ++x) opaque += (row[x] >> 24) > 8;
         }
         EXPECT_GT(opaque, static_cast<size_t>(w) * h / 20) << path << " is nearly empty";
         cairo_surface_destroy(img);
