@@ -1,6 +1,7 @@
 #include "games/catalog.h"
 
 #include "games/guess_the_idiom/register.h"
+#include "games/mini/MiniBambooWindChimes/register.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ constexpr CatalogEntry kCatalog[] = {
     {"Mini", "BubbleWrap", nullptr},
     {"Mini", "Balance", nullptr},
     {"Mini", "PingPongCup", nullptr},
-    {"Mini", "BambooWindChimes", nullptr},
+    {"Mini", "BambooWindChimes", MiniBambooWindChimes::Register},
     {"Mini", "FidgetSpinner", nullptr},
     {"Mini", "SwitchesAndButtons", nullptr},
     {"Mini", "SteelBall", nullptr},
