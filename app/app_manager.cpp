@@ -14,6 +14,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/core/reflection.h"
 #include "engine/core/template.h"
+#include "engine/input/input.h"
 #include "engine/ui/text.h"
 
 namespace App {
@@ -141,6 +142,12 @@ void AppManager::OnFrame() {
     }
     SceneObject* launcher = mLauncher();
     if (launcher && launcher->ActiveSelf() && mProgressCurr >= mProgressMax) JumpToNext();
+    // The back key (Escape, the system Back key, pad B) leaves a game as the home button does,
+    // once the launcher has closed.
+    if (GetInput().BackPressed() && !(launcher && launcher->ActiveSelf())) {
+        SceneObject* container = GetScene().FindByName("GameContainer");
+        if (container && container->ChildCount() > 0) JumpToDashboard();
+    }
 }
 
 void AppManager::JumpToNext() {
