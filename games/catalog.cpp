@@ -3,6 +3,7 @@
 #include "games/guess_the_idiom/register.h"
 #include "games/mini/MiniFidgetSpinner/register.h"
 #include "games/mini/MiniWoodcube/register.h"
+#include "games/mini/MiniBambooWindChimes/register.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ constexpr CatalogEntry kCatalog[] = {
     {"Mini", "BubbleWrap", nullptr},
     {"Mini", "Balance", nullptr},
     {"Mini", "PingPongCup", nullptr},
-    {"Mini", "BambooWindChimes", nullptr},
+    {"Mini", "BambooWindChimes", MiniBambooWindChimes::Register},
     {"Mini", "FidgetSpinner", MiniFidgetSpinner::Register},
     {"Mini", "SwitchesAndButtons", nullptr},
     {"Mini", "SteelBall", nullptr},

@@ -18,6 +18,8 @@
 #include "engine/core/template.h"
 #include "engine/engine_types.h"
 #include "engine/input/input.h"
+#include "engine/physics2d/body2d.h"
+#include "engine/physics2d/joints2d.h"
 #include "engine/ui/ui_system.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -254,6 +256,58 @@ TEST(FrameAllocations, SteadySpinnerFramesMakeNoHeapAllocationOnceTheFingerIsAtW
         if (steadyAllocations) PrintFirstStacks(steadyAllocations);
         EXPECT_EQ(steadyAllocations, 0) << "heap allocations in 100 frames " << c.what;
     }
+#endif
+}
+
+// A toy's frames while the finger drags a piece: the drag joint is made at the touch, then each
+// frame steers it, steps the bodies and draws them without touching the heap.
+TEST(FrameAllocations, DraggingInTheWindChimesMakesNoHeapAllocation) {
+#if !QUOVA_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the address sanitizer's allocator replaces operator new in this build";
+#else
+    void* warm[4];
+    (void)backtrace(warm, 4);
+    engine::RegisterEngineTypes();
+    game::RegisterGameTypes();
+    const fs::path dir = fs::temp_directory_path() / ("quova-alloc-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::string error;
+    ASSERT_TRUE(game::ApplyEntryOverride("PhonePortrait", "Mini/BambooWindChimes", error)) << error;
+    long steadyAllocations = 0;
+    {
+        engine::Engine eng(engine::EngineConfig{.assetRoot = QUOVA_DEFAULT_ASSET_DIR,
+                                                .settingsPath = (dir / "settings.sqlite").string(),
+                                                .seeded = true,
+                                                .seed = 1});
+        ASSERT_TRUE(engine::LoadSceneFile(
+            eng, std::string(QUOVA_DEFAULT_ASSET_DIR) + "/scenes/Shell.json"));
+        for (int f = 0; f < 70; ++f) eng.RunFrame(1.0f / 60.0f);
+        // The middle tube, swung a little to and fro, clear of its neighbours.
+        const auto at = [](int f) { return engine::Vec2{375 + 20 * std::sin(f * 0.05f), 742}; };
+        eng.GetInput().PointerDown(at(0));
+        int f = 0;
+        for (; f < 60; ++f) {
+            eng.GetInput().PointerMove(at(f));
+            eng.RunFrame(1.0f / 60.0f);
+        }
+        const engine::SceneObject* tube =
+            eng.GetScene().Find("/GameContainer/Game(Clone)/Tubes/Tube3");
+        ASSERT_NE(tube, nullptr);
+        ASSERT_NE(tube->GetComponent<engine::DragJoint2D>(), nullptr) << "the finger holds it";
+        {
+            CountedSpan span;
+            for (int n = 0; n < 100; ++n, ++f) {
+                eng.GetInput().PointerMove(at(f));
+                eng.RunFrame(1.0f / 60.0f);
+            }
+            steadyAllocations = span.Count();
+        }
+        eng.GetInput().PointerUp(at(f));
+        eng.RunFrame(1.0f / 60.0f);
+    }
+    fs::remove_all(dir);
+    if (steadyAllocations) PrintFirstStacks(steadyAllocations);
+    EXPECT_EQ(steadyAllocations, 0) << "heap allocations in 100 frames of a drag";
 #endif
 }
 
