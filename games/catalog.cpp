@@ -1,9 +1,9 @@
 #include "games/catalog.h"
 
 #include "games/guess_the_idiom/register.h"
+#include "games/mini/MiniBambooWindChimes/register.h"
 #include "games/mini/MiniFidgetSpinner/register.h"
 #include "games/mini/MiniWoodcube/register.h"
-#include "games/mini/MiniBambooWindChimes/register.h"
 
 namespace game {
 

@@ -90,6 +90,44 @@ TEST_F(RenderTest, RotatedSpriteBoundsAndPixels) {
     EXPECT_LT(Pixel(100 + 22, 200 - 22).r, 0.1f);
 }
 
+// Red on black, across the row through the centre: how many pixels lie between the two.
+int InBetweenPixels(RenderTest& t, int y) {
+    int n = 0;
+    for (int x = 0; x < 200; ++x) {
+        const float r = t.Pixel(x, y).r;
+        n += r > 0.1f && r < 0.9f;
+    }
+    return n;
+}
+
+TEST_F(RenderTest, ATurnedSpriteHasASoftOutlineAndAnUprightOneKeepsItsTexels) {
+    MakeCamera(true);
+    // A red square with a clear margin, as drawn sprites have.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 0));
+    const SDL_Rect inside{4, 4, 92, 92};
+    SDL_FillRect(surface, &inside, SDL_MapRGBA(surface->format, 255, 0, 0, 255));
+    auto image = std::make_shared<engine::ImageData>(surface);
+    engine::SceneObject* o = scene.CreateObject("Box");
+    o->SetLocalPosition({1, 2, 0});
+    o->SetLocalScale({2, 2, 1});  // scaled too: 80 pixels across
+    auto* r = o->AddComponent<engine::SpriteRenderer>();
+    r->sprite = engine::Sprite::FromImage(image);
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(InBetweenPixels(*this, 200), 0) << "upright: every pixel is a texel";
+    for (float angle : {30.0f, 45.0f, -60.0f}) {
+        SCOPED_TRACE(angle);
+        o->SetLocalEulerAngles({0, 0, angle});
+        engine.RunFrame(1.0f / 60.0f);
+        EXPECT_GE(InBetweenPixels(*this, 200), 2) << "both edges blend into the black";
+        EXPECT_GT(Pixel(100, 200).r, 0.9f);
+    }
+    o->SetLocalEulerAngles({0, 0, 90});
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(InBetweenPixels(*this, 200), 0) << "a quarter turn keeps its texels";
+}
+
 TEST_F(RenderTest, SpritesDrawFarToNearThenByOrder) {
     MakeCamera(true);
     auto add = [&](const char* name, float z, int order, engine::Color c) {
