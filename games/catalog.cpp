@@ -1,6 +1,7 @@
 #include "games/catalog.h"
 
 #include "games/guess_the_idiom/register.h"
+#include "games/mini/MiniSteelBall/register.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ constexpr CatalogEntry kCatalog[] = {
     {"Mini", "BambooWindChimes", nullptr},
     {"Mini", "FidgetSpinner", nullptr},
     {"Mini", "SwitchesAndButtons", nullptr},
-    {"Mini", "SteelBall", nullptr},
+    {"Mini", "SteelBall", MiniSteelBall::Register},
     {"Mini", "Pea", nullptr},
     {"Mini", "PsychedelicSwing", nullptr},
     {"Mini", "FindLoveLetters", nullptr},
