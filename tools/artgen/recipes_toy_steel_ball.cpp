@@ -24,57 +24,66 @@ void AddStop(cairo_pattern_t* p, double at, Rgba c) {
     cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, c.a);
 }
 
-// A polished steel ball filling the sprite: the sky mirrored in its upper half, the dark tray in
-// its lower half, a bright rim of reflected light, and a crisp highlight at the upper left.
+// A polished steel ball filling the sprite, chrome as seen from above: the bright room mirrored
+// over a curved horizon, the dark tray floor below it, the edge darkening as the surface turns
+// away, a glint of felt-coloured light at the lower right and a crisp highlight at the upper left.
 void SteelBall(RecipeContext& c) {
     cairo_t* cr = c.cr;
     const double cx = c.w / 2, cy = c.h / 2, r = std::min(c.w, c.h) / 2 - 1;
     const Rgba tint = c.ParamColour("tint", "sky");
-    const Rgba steel = Mix(Rgba{0.78, 0.81, 0.86, 1}, tint, 0.12);
+    const Rgba sky = Mix(Rgba{0.86, 0.89, 0.95, 1}, tint, 0.15);
+    const Rgba floorDark = Mix(Rgba{0.2, 0.22, 0.32, 1}, tint, 0.1);
+    const Rgba floorLit = Mix(Rgba{0.52, 0.56, 0.7, 1}, tint, 0.25);
+    auto disc = [&](cairo_t* q) { CirclePath(q, cx, cy, r); };
 
-    // Body: a radial falloff from the lit side to a darker far side.
-    CirclePath(cr, cx, cy, r);
-    cairo_pattern_t* body =
-        cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.35, r * 0.05, cx, cy, r);
-    AddStop(body, 0, Lighten(steel, 0.7));
-    AddStop(body, 0.45, steel);
-    AddStop(body, 0.85, Darken(steel, 0.42));
-    AddStop(body, 1, Darken(steel, 0.3));
-    cairo_set_source(cr, body);
-    cairo_fill(cr);
-    cairo_pattern_destroy(body);
-
-    Clipped(cr, [&](cairo_t* q) { CirclePath(q, cx, cy, r); }, [&] {
-        // The environment mirrored in the metal: a dark band where the tray's floor shows,
-        // curving with the ball, below a light horizon.
-        EllipsePath(cr, cx, cy + r * 0.62, r * 1.05, r * 0.62);
-        FillVertical(cr, cy + r * 0.05, cy + r * 1.2, Alpha(Darken(tint, 0.55), 0.55),
-                     Alpha(Darken(tint, 0.35), 0.2));
-        EllipsePath(cr, cx, cy + r * 0.02, r * 0.98, r * 0.14);
-        SetColour(cr, Rgba{1, 1, 1, 0.28});
-        cairo_fill(cr);
-        // The light bouncing back from the velvet: a soft crescent along the lower right edge.
+    disc(cr);
+    FillVertical(cr, cy - r, cy + r * 0.1, Darken(sky, 0.12), Lighten(sky, 0.75));
+    Clipped(cr, disc, [&] {
+        // Below the horizon, which bows down with the sphere.
+        const double h = cy + r * 0.06;
+        cairo_move_to(cr, cx - r * 1.1, h - r * 0.08);
+        cairo_curve_to(cr, cx - r * 0.5, h + r * 0.22, cx + r * 0.5, h + r * 0.22, cx + r * 1.1,
+                       h - r * 0.08);
+        cairo_line_to(cr, cx + r * 1.1, cy + r * 1.1);
+        cairo_line_to(cr, cx - r * 1.1, cy + r * 1.1);
+        cairo_close_path(cr);
+        FillVertical(cr, h, cy + r, floorDark, floorLit);
+        // The surface turning away at the edge.
+        disc(cr);
+        FillRadial(cr, cx - r * 0.1, cy - r * 0.12, r * 1.08, Rgba{0, 0, 0, 0},
+                   Alpha(Darken(floorDark, 0.5), 0.5));
+        // A narrow bright rim of the room, just above the horizon.
         cairo_new_path(cr);
-        cairo_set_line_width(cr, r * 0.16);
-        cairo_arc(cr, cx, cy, r * 0.9, M_PI * 0.05, M_PI * 0.7);
-        SetColour(cr, Alpha(Lighten(tint, 0.5), 0.45));
+        cairo_move_to(cr, cx - r * 0.92, h - r * 0.1);
+        cairo_curve_to(cr, cx - r * 0.45, h + r * 0.12, cx + r * 0.45, h + r * 0.12, cx + r * 0.92,
+                       h - r * 0.1);
+        cairo_set_line_width(cr, r * 0.05);
+        SetColour(cr, Rgba{1, 1, 1, 0.45});
         cairo_stroke(cr);
+        // Light bounced back from the velvet along the lower right edge.
+        Glow(
+            cr, [&](cairo_t* q) { EllipsePath(q, cx + r * 0.52, cy + r * 0.7, r * 0.42, r * 0.2); },
+            r * 0.12, Alpha(Lighten(tint, 0.4), 0.6));
     });
 
-    // The highlight: a soft glow with a sharp window-shaped core.
-    CirclePath(cr, cx - r * 0.36, cy - r * 0.4, r * 0.34);
-    FillRadial(cr, cx - r * 0.36, cy - r * 0.4, r * 0.34, Rgba{1, 1, 1, 0.9}, Rgba{1, 1, 1, 0});
-    EllipsePath(cr, cx - r * 0.38, cy - r * 0.43, r * 0.17, r * 0.11);
-    SetColour(cr, Rgba{1, 1, 1, 0.95});
+    // The highlight: a soft glow with a sharp window-shaped core, and a faint second one.
+    CirclePath(cr, cx - r * 0.36, cy - r * 0.42, r * 0.36);
+    FillRadial(cr, cx - r * 0.36, cy - r * 0.42, r * 0.36, Rgba{1, 1, 1, 0.95}, Rgba{1, 1, 1, 0});
+    cairo_save(cr);
+    cairo_translate(cr, cx - r * 0.38, cy - r * 0.45);
+    cairo_rotate(cr, -0.6);
+    EllipsePath(cr, 0, 0, r * 0.2, r * 0.11);
+    cairo_restore(cr);
+    SetColour(cr, Rgba{1, 1, 1, 1});
     cairo_fill(cr);
-    CirclePath(cr, cx + r * 0.42, cy + r * 0.46, r * 0.07);
-    SetColour(cr, Rgba{1, 1, 1, 0.5});
+    CirclePath(cr, cx + r * 0.4, cy + r * 0.5, r * 0.06);
+    SetColour(cr, Rgba{1, 1, 1, 0.55});
     cairo_fill(cr);
 
     // A thin dark edge so balls that touch stay apart to the eye.
     CirclePath(cr, cx, cy, r - 0.75);
     cairo_set_line_width(cr, 1.5);
-    SetColour(cr, Alpha(Darken(steel, 0.6), 0.55));
+    SetColour(cr, Alpha(Darken(floorDark, 0.4), 0.6));
     cairo_stroke(cr);
 }
 
