@@ -14,6 +14,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/core/reflection.h"
 #include "engine/core/template.h"
+#include "engine/input/input.h"
 #include "engine/ui/text.h"
 
 namespace App {
@@ -141,6 +142,12 @@ void AppManager::OnFrame() {
     }
     SceneObject* launcher = mLauncher();
     if (launcher && launcher->ActiveSelf() && mProgressCurr >= mProgressMax) JumpToNext();
+    // The back key (a phone's Back, a remote's Back, Escape) is the way home from a game, as the
+    // home button is; while the launcher shows, it waits.
+    else if (GetInput().BackPressed() && !(launcher && launcher->ActiveSelf())) {
+        const SceneObject* container = GetScene().FindByName("GameContainer");
+        if (container && container->ChildCount() > 0) JumpToDashboard();
+    }
 }
 
 void AppManager::JumpToNext() {

@@ -57,7 +57,7 @@ public:
 
     // Offers the first-run consent when the build asks for it and it was not given yet.
     void TryShowTVFirst();
-    // Leaves a game for the dashboard (the home button).
+    // Leaves a game for the dashboard: the home button, and the back key while a game is loaded.
     void JumpToDashboard();
     // Frees the assets nothing uses any more (after the way home has destroyed a game).
     void FreeUnusedAssets();
