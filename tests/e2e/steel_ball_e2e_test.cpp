@@ -38,9 +38,8 @@ bool MusicPlaying(const json& dump) {
 }
 
 size_t Count(const std::vector<std::string>& lines, const std::string& prefix) {
-    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-        return l.rfind(prefix, 0) == 0;
-    }));
+    return static_cast<size_t>(std::count_if(
+        lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
 }
 
 TEST(SteelBallE2E, AFlungBallClacksAndTheHomeButtonAndTheBackKeyLeadHome) {
@@ -85,7 +84,8 @@ TEST(SteelBallE2E, AFlungBallClacksAndTheHomeButtonAndTheBackKeyLeadHome) {
         const std::vector<std::string> audio = AudioLines(s.log);
         EXPECT_GE(Count(audio, "play Sounds/Toys/SteelClack"), 2u) << s.log;
         EXPECT_EQ(Count(audio, "play Sounds/Music/Background"), 2u)
-            << "played at start and again at home, never in the toy\n" << s.log;
+            << "played at start and again at home, never in the toy\n"
+            << s.log;
         const json home = s.Json("home.json");
         EXPECT_TRUE(MusicPlaying(home));
         EXPECT_TRUE(Active(home, "/Canvas/Dashboard"));

@@ -112,10 +112,15 @@ void Tray(RecipeContext& c) {
     const Rgba felt = c.ParamColour("felt", "#3F4AA8");
 
     Candy(cr, x, y, w, h, frame, c.Colour("shadow"),
-          CandyStyle{.radius = 70, .lip = 14, .shadowBlur = 22, .shadowDy = 16,
-                     .shadowAlpha = 0.32, .gloss = 0.3});
+          CandyStyle{.radius = 70,
+                     .lip = 14,
+                     .shadowBlur = 22,
+                     .shadowDy = 16,
+                     .shadowAlpha = 0.32,
+                     .gloss = 0.3});
 
-    const double fx = x + rim, fy = y + rim, fw = w - 2 * rim, fh = h - 2 * rim - 14;  // above the frame's lip
+    const double fx = x + rim, fy = y + rim, fw = w - 2 * rim,
+                 fh = h - 2 * rim - 14;  // above the frame's lip
     const double fr = 70 - rim * 0.6;
     auto floor = [&](cairo_t* q) { RoundedRectPath(q, fx, fy, fw, fh, fr); };
     floor(cr);

@@ -32,7 +32,8 @@ void Game::FillBalls() {
         for (int j = 0; j < n; ++j) {
             const float r = App::Utils::instance ? App::Utils::instance->GetRandom() : 0;
             if (r > kEmptyAbove) continue;
-            if (engine::SceneObject* ball = engine::Instantiate(GetEngine(), *mBallPrefab, container))
+            if (engine::SceneObject* ball =
+                    engine::Instantiate(GetEngine(), *mBallPrefab, container))
                 ball->SetLocalPosition(SlotPosition(i, j));
         }
     }

@@ -18,7 +18,7 @@ namespace MiniSteelBall {
 class Game : public Mini::DragGame {
 public:
     static constexpr int kRows = 5;
-    static constexpr int kSlots = 28;  // 6 + 5 + 6 + 5 + 6
+    static constexpr int kSlots = 28;          // 6 + 5 + 6 + 5 + 6
     static constexpr float kSlotStep = 1.16f;  // between balls of a row
     static constexpr float kRowStep = 1.06f;   // between rows
     // A draw above this leaves its slot empty.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -18,9 +19,9 @@
 #include "engine/engine_types.h"
 #include "engine/input/input.h"
 #include "engine/physics2d/body2d.h"
+#include "engine/physics2d/collider2d.h"
 #include "engine/physics2d/joints2d.h"
 #include "engine/render/camera.h"
-#include "engine/physics2d/collider2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "games/mini/MiniSteelBall/ball.h"
 #include "games/mini/MiniSteelBall/game.h"
@@ -40,9 +41,8 @@ constexpr const char* kBall = "Games/Mini/SteelBall/Prefab/Ball";
 class SteelBallTest : public ::testing::Test {
 protected:
     explicit SteelBallTest(int width = 750, int height = 1334)
-        : engine(engine::EngineConfig{.assetRoot = QUOVA_DEFAULT_ASSET_DIR,
-                                      .screenWidth = width,
-                                      .screenHeight = height}) {
+        : engine(engine::EngineConfig{
+              .assetRoot = QUOVA_DEFAULT_ASSET_DIR, .screenWidth = width, .screenHeight = height}) {
         engine::RegisterEngineTypes();
         App::Utils::Register();
         MiniSteelBall::Register();
@@ -100,7 +100,7 @@ TEST_F(SteelBallTest, TheTrayHoldsRowsOfSixAndFiveAtTheirSlots) {
         Vec3 at;
     };
     const Case cases[] = {
-        {0, 0, {-2.9f, -2.12f, 0}}, {0, 5, {2.9f, -2.12f, 0}},  {1, 0, {-2.32f, -1.06f, 0}},
+        {0, 0, {-2.9f, -2.12f, 0}}, {0, 5, {2.9f, -2.12f, 0}}, {1, 0, {-2.32f, -1.06f, 0}},
         {1, 4, {2.32f, -1.06f, 0}}, {2, 2, {-0.58f, 0, 0}},    {3, 2, {0, 1.06f, 0}},
         {4, 3, {0.58f, 2.12f, 0}},
     };
@@ -273,6 +273,44 @@ TEST_F(SteelBallTest, ATouchGrabsABallAndATouchOnTheFeltOrTheRimGrabsNothing) {
     Frames(1);
     EXPECT_EQ(JointOn(ball), nullptr);
     EXPECT_EQ(root->GetComponent<Game>()->m_TargetJoint.Get(), nullptr);
+}
+
+TEST_F(SteelBallTest, BallsFlungAsHardAsTheFingerCanStayInsideTheWalls) {
+    utils->mRandom.seed(8);
+    SceneObject* root = OpenToy();
+    const engine::Camera* camera = root->FindChild("Camera")->GetComponent<engine::Camera>();
+    auto screen = [&](Vec2 world) {
+        const Vec3 s = camera->WorldToScreenPoint({world.x, world.y, 0});
+        return Vec2{s.x, s.y};
+    };
+    engine::Input& input = engine.GetInput();
+    const std::vector<SceneObject*> balls = Balls(root);
+    ASSERT_GE(balls.size(), 3u);
+    // Pulled towards a point far past a corner of the screen for two frames, then let go in full
+    // flight (Box2D's top speed, 2 units a step).
+    float fastest = 0;
+    const Vec2 throws[] = {{60, 40}, {-60, -40}, {-60, 40}, {60, -40}};
+    for (size_t k = 0; k < 4; ++k) {
+        SceneObject* ball = balls[k * 5 % balls.size()];
+        input.PointerDown(screen({ball->Position().x, ball->Position().y}));
+        Frames(1);
+        ASSERT_NE(JointOn(ball), nullptr);
+        input.PointerMove(screen(throws[k]));
+        for (int f = 0; f < 62; ++f) {
+            if (f == 2) input.PointerUp(screen(throws[k]));
+            Frames(1);
+            for (SceneObject* b : balls)
+                fastest = std::max(fastest, b->GetComponent<engine::Body2D>()->Velocity().Length());
+        }
+    }
+    EXPECT_GT(fastest, 40) << "the balls really flew";
+    // The floor inside the walls, less a ball's radius (and Box2D's contact slop).
+    for (SceneObject* b : balls) {
+        const Vec3 p = b->Position();
+        EXPECT_LE(std::fabs(p.x), 3.9f - 0.5f + 0.02f);
+        EXPECT_GE(p.y, -0.3f - 4.7f + 0.5f - 0.02f);
+        EXPECT_LE(p.y, -0.3f + 4.7f - 0.5f + 0.02f);
+    }
 }
 
 // The tray and everything inside its walls stay on screen in each shape the toy ships in.
