@@ -131,7 +131,8 @@ bool AppManager::LoadGame(const QuovaApp::Game& game) {
                            "; showing the dashboard instead");
         return false;
     }
-    if (game.GetTypeName() == "Mini" && AudioManager::instance) AudioManager::instance->StopMusic();
+    mToyOpen = game.GetTypeName() == "Mini";
+    if (mToyOpen && AudioManager::instance) AudioManager::instance->StopMusic();
     return true;
 }
 
@@ -142,12 +143,8 @@ void AppManager::OnFrame() {
     }
     SceneObject* launcher = mLauncher();
     if (launcher && launcher->ActiveSelf() && mProgressCurr >= mProgressMax) JumpToNext();
-    // The back key (a phone's Back, a remote's Back, Escape) is the way home from a game, as the
-    // home button is; while the launcher shows, it waits.
-    else if (GetInput().BackPressed() && !(launcher && launcher->ActiveSelf())) {
-        const SceneObject* container = GetScene().FindByName("GameContainer");
-        if (container && container->ChildCount() > 0) JumpToDashboard();
-    }
+    // The back key leaves a toy for the dashboard, as the home button does.
+    if (mToyOpen && GetInput().BackPressed()) JumpToDashboard();
 }
 
 void AppManager::JumpToNext() {
@@ -291,6 +288,7 @@ void AppManager::HideGoldAnima() {
 }
 
 void AppManager::JumpToDashboard() {
+    mToyOpen = false;
     if (!mDashboardInited) RenderDashboard();
     SetActive(mDashboard, true);
     if (SceneObject* container = GetScene().FindByName("GameContainer"))

@@ -57,7 +57,7 @@ public:
 
     // Offers the first-run consent when the build asks for it and it was not given yet.
     void TryShowTVFirst();
-    // Leaves a game for the dashboard: the home button, and the back key while a game is loaded.
+    // Leaves a game for the dashboard (the home button).
     void JumpToDashboard();
     // Frees the assets nothing uses any more (after the way home has destroyed a game).
     void FreeUnusedAssets();
@@ -126,6 +126,8 @@ private:
 
     // Set when the entry could not be opened and the dashboard stands in for it.
     bool mEntryFellBack = false;
+    // A toy is open under the game container: the back key leaves it as the home button does.
+    bool mToyOpen = false;
 };
 
 }  // namespace App

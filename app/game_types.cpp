@@ -5,11 +5,15 @@
 #include "app/common_level_selector.h"
 #include "app/common_game_result.h"
 #include "app/confirm.h"
+#include "app/dashboard_item.h"
+#include "app/dashboard_item_group.h"
+#include "app/dashboard_manager.h"
 #include "app/games_data.h"
 #include "app/level_item.h"
 #include "app/level_selector.h"
 #include "app/save_manager.h"
 #include "app/setting.h"
+#include "app/shape_rect.h"
 #include "app/shape_sprite.h"
 #include "app/switch_btn.h"
 #include "games/catalog.h"
@@ -28,11 +32,15 @@ void RegisterGameTypes() {
     App::SwitchBtn::Register();
     App::Setting::Register();
     App::ShapeSprite::Register();
+    App::ShapeRect::Register();
     App::Confirm::Register();
     App::LevelItem::Register();
     App::LevelSelector::Register();
     App::CommonLevelSelector::Register();
     App::CommonGameResult::Register();
+    App::DashboardItem::Register();
+    App::DashboardItemGroup::Register();
+    App::DashboardManager::Register();
     App::RegisterTVTypes();
     RegisterI18nTypes();
     RegisterCatalog(Catalog());

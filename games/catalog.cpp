@@ -1,6 +1,9 @@
 #include "games/catalog.h"
 
 #include "games/guess_the_idiom/register.h"
+#include "games/mini/MiniFidgetSpinner/register.h"
+#include "games/mini/MiniWoodcube/register.h"
+#include "games/mini/MiniBambooWindChimes/register.h"
 #include "games/mini/MiniSteelBall/register.h"
 
 namespace game {
@@ -13,15 +16,15 @@ constexpr CatalogEntry kCatalog[] = {
     // The same idiom game with a template folder of its own for TV boxes and landscape phones;
     // its types are those registered by the line above.
     {"Challenge", "RavedOdoDaded_TV", nullptr},
-    {"Mini", "WoodCube", nullptr},
+    {"Mini", "WoodCube", MiniWoodcube::Register},
     {"Mini", "Lotus", nullptr},
     {"Mini", "Firework", nullptr},
     {"Mini", "Xylophone", nullptr},
     {"Mini", "BubbleWrap", nullptr},
     {"Mini", "Balance", nullptr},
     {"Mini", "PingPongCup", nullptr},
-    {"Mini", "BambooWindChimes", nullptr},
-    {"Mini", "FidgetSpinner", nullptr},
+    {"Mini", "BambooWindChimes", MiniBambooWindChimes::Register},
+    {"Mini", "FidgetSpinner", MiniFidgetSpinner::Register},
     {"Mini", "SwitchesAndButtons", nullptr},
     {"Mini", "SteelBall", MiniSteelBall::Register},
     {"Mini", "Pea", nullptr},

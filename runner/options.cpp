@@ -42,7 +42,7 @@ bool ValidEntryDevice(const std::string& d) {
 std::string HelpText() {
     return "usage: quova [--headless] [--frames N] [--dt S] [--screen WxH] [--data-dir DIR]\n"
            "             [--lang CODE] [--seed N] [--script FILE] [--log FILE]\n"
-           "             [--frame-times FILE]\n"
+           "             [--log-debug] [--frame-times FILE]\n"
            "             [--entry-device KIND] [--entry TYPE/NAME|*] [--scene NAME|FILE.json]\n"
            "             [--assets DIR] [--resources DIR] [--no-mouse-touch]\n"
            "\n"
@@ -61,6 +61,7 @@ std::string HelpText() {
            "  --seed N             seeds every random generator (tests)\n"
            "  --script FILE        feeds input and takes dumps, one command a line (below)\n"
            "  --log FILE           also writes the developer log to FILE\n"
+           "  --log-debug          the log also takes diagnostic lines (the spinner's pitch)\n"
            "  --frame-times FILE   writes one line a frame to FILE: total, logic, physics and\n"
            "                       drawing in ms; '#' lines are comments, among them the ms\n"
            "                       from the program's start to the scene loaded and to the end\n"
@@ -129,6 +130,8 @@ std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args,
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--log-debug") {
+            o.logDebug = true;
         } else if (a == "--no-mouse-touch") {
             o.mouseTouch = false;
         } else if (a == "--help" || a == "-h") {

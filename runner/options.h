@@ -20,6 +20,7 @@ struct RunnerOptions {
     std::optional<uint64_t> seed;
     std::string scriptFile;
     std::string logFile;
+    bool logDebug = false;  // diagnostic lines too (Log::Debug)
     std::string frameTimesFile;  // empty: no frame-time record
     std::string entryDevice;
     std::string entry;    // "TYPE/NAME" or "*"

@@ -64,6 +64,7 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
         script = ParseScript(*text, o.scriptFile, error);
         if (!script) return Problem(error, 2);
     }
+    engine::Log::SetDebug(o.logDebug);
     if (!o.logFile.empty() && !engine::Log::OpenFile(o.logFile))
         return Problem("cannot write the log file " + o.logFile, 2);
     FrameTimes frameTimes;

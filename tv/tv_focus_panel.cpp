@@ -29,6 +29,17 @@ std::shared_ptr<const FocusTable> TVFocusPanel::Table() {
     return mBuilt;
 }
 
+void TVFocusPanel::SetTable(const FocusTable& table) {
+    mTable.assign(table.size(), {});
+    for (size_t i = 0; i < table.size(); ++i) mTable[i].assign(table[i].begin(), table[i].end());
+    mChecked = false;
+    mBuilt = nullptr;
+    if (!mTicket) return;
+    if (TVFocusManager::instance) TVFocusManager::instance->EndFocusData(mTicket);
+    mTicket = 0;
+    Hand();
+}
+
 void TVFocusPanel::Hand() {
     TVFocusManager* m = TVFocusManager::instance;
     std::shared_ptr<const FocusTable> table = Table();

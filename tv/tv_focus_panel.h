@@ -28,6 +28,10 @@ public:
 
     // The table as the focus stack takes it; nullptr when the data is broken.
     std::shared_ptr<const FocusTable> Table();
+    // Replaces the table, for items made at run time (a list's tiles). While the object is shown
+    // the new table takes the old one's place on the stack at once (as a fresh push or replace),
+    // so the focus starts again at its first item.
+    void SetTable(const FocusTable& table);
 
     void OnEnable() override;
     void OnStart() override;

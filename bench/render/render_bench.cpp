@@ -107,7 +107,8 @@ DashboardTimes Dashboard(int width, int height, int frames) {
         label->SetAlignment("MiddleCenter");
     }
     RenderDevice& device = *eng.GetSubsystem<RenderSystem>().Device();
-    // Off; on but translucent pictures scaled as before (the same pixels as off); all on.
+    // Off; on but translucent pictures scaled by SDL while blending; all on (the default).
+    // All three draw the same pixels.
     const RenderDevice::FastPaths modes[3] = {
         {false, false, false, false}, {true, true, true, false}, {true, true, true, true}};
     std::vector<double> times[3];
@@ -350,8 +351,9 @@ int main(int argc, char** argv) {
                     t.exact * 1e3, t.fast * 1e3, t.plain / px / basePlain, t.exact / px / baseExact,
                     t.fast / px / baseFast);
     }
-    std::printf("(off: no shortcuts; exact: shortcuts that keep every pixel, translucent pictures\n"
-                " scaled while blending; on: all; /px: cost per pixel relative to 750x1334)\n");
+    std::printf("(off: no shortcuts; exact: the shortcuts but translucent pictures scaled by SDL\n"
+                " while blending; on: all, the default; the same pixels in each; /px: cost per\n"
+                " pixel relative to 750x1334)\n");
     Background(frames);
     return 0;
 }

@@ -9,6 +9,7 @@ namespace {
 struct LogState {
     std::FILE* file = nullptr;
     Log::Sink sink;
+    bool debug = false;
 };
 
 LogState& State() {
@@ -16,7 +17,14 @@ LogState& State() {
     return state;
 }
 
-const char* Prefix(LogLevel level) { return level == LogLevel::Error ? "error: " : "info: "; }
+const char* Prefix(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "debug: ";
+        case LogLevel::Info: return "info: ";
+        case LogLevel::Error: return "error: ";
+    }
+    return "info: ";
+}
 
 // The length of the well-formed UTF-8 character at the start of `s`, with its code point in
 // `cp`; 0 when the bytes are not one (stray, overlong, surrogate or cut short).
@@ -94,6 +102,14 @@ std::string Quoted(std::string_view text, size_t max) {
 
 void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
 void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
+
+void Log::Debug(std::string_view line) {
+    if (State().debug) Write(LogLevel::Debug, line);
+}
+
+bool Log::DebugEnabled() { return State().debug; }
+
+void Log::SetDebug(bool on) { State().debug = on; }
 
 void Log::Write(LogLevel level, std::string_view line) {
     LogState& s = State();

@@ -1,6 +1,10 @@
 #pragma once
 // The developer log: information and error lines, written to stderr and, when set, to a log file.
 // Tests install a capture sink to check or silence the lines they expect.
+//
+// Debug lines are diagnostics that per-frame code may write: they are dropped unless turned on
+// (SetDebug; the runner's --log-debug), and callers test DebugEnabled() before formatting, so an
+// unread diagnostic costs one branch and no allocation.
 
 #include <cstddef>
 #include <functional>
@@ -9,12 +13,16 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Error };
+enum class LogLevel { Debug, Info, Error };
 
 class Log {
 public:
     static void Info(std::string_view line);
     static void Error(std::string_view line);
+    // Written only while debug lines are on ("debug: " + line).
+    static void Debug(std::string_view line);
+    static bool DebugEnabled();
+    static void SetDebug(bool on);
     static void Write(LogLevel level, std::string_view line);
 
     // Also appends every line to `path` (truncated at open). Returns false, with an error line,

@@ -105,6 +105,10 @@ Physics2D::Physics2D(Engine& engine)
     b2BodyDef ground;
     mGround = mWorld->CreateBody(&ground);
     mAppliedLayerVersion = mLayers.Version();
+    // Room for a busy step's events and their receivers, so that the first contacts of a toy
+    // do not grow these lists mid-play.
+    mEvents.reserve(256);
+    mTargets.reserve(32);
 }
 
 Physics2D::~Physics2D() {

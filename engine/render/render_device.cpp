@@ -8,13 +8,15 @@
 #include "engine/core/log.h"
 #include "engine/render/color_byte.h"
 #include "engine/render/draw_clip.h"
+#include "engine/render/scaled_blend.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
 namespace {
 
 // QUOVA_PLAIN_DRAWING=1 turns every fast path off, to compare a run with the plain path; a list
-// of "opaque", "clear", "scale" and "blended" turns off those named.
+// of "opaque", "clear", "scale" and "blended" turns off those named. QUOVA_PRESCALE_BLENDED set
+// to anything but 1 turns off the exact blend of translucent scaled copies alone.
 RenderDevice::FastPaths FastPathsFromEnvironment() {
     RenderDevice::FastPaths fast;
     if (const char* blended = std::getenv("QUOVA_PRESCALE_BLENDED"))
@@ -26,31 +28,6 @@ RenderDevice::FastPaths FastPathsFromEnvironment() {
     const bool scale = list.find("scale") == std::string::npos;
     return {list.find("opaque") == std::string::npos, list.find("clear") == std::string::npos,
             scale, scale && fast.preScaledBlended && list.find("blended") == std::string::npos};
-}
-
-// Nearest sampling in 16.16 fixed point from the middle of each texel, stepping as SDL's
-// software renderer does when it blends a scaled copy, so the 1:1 copy of the result shows the
-// same pixels. Both surfaces are 32-bit; `src` lies within `from`.
-bool StretchNearest(SDL_Surface* from, const SDL_Rect& src, SDL_Surface* to) {
-    if (from->format->BytesPerPixel != 4 || src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 ||
-        src.x + src.w > from->w || src.y + src.h > from->h)
-        return false;
-    if (SDL_LockSurface(from) != 0) return false;
-    const Uint32 incx = (Uint32(src.w) << 16) / Uint32(to->w);
-    const Uint32 incy = (Uint32(src.h) << 16) / Uint32(to->h);
-    Uint32 posy = incy / 2;
-    for (int y = 0; y < to->h; ++y, posy += incy) {
-        const auto* in =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) +
-                                            size_t(src.y + int(posy >> 16)) * from->pitch) +
-            src.x;
-        auto* out =
-            reinterpret_cast<Uint32*>(static_cast<Uint8*>(to->pixels) + size_t(y) * to->pitch);
-        Uint32 posx = incx / 2;
-        for (int x = 0; x < to->w; ++x, posx += incx) out[x] = in[posx >> 16];
-    }
-    SDL_UnlockSurface(from);
-    return true;
 }
 
 }  // namespace
@@ -188,6 +165,22 @@ SDL_Texture* RenderDevice::PreScaledFor(const std::shared_ptr<ImageData>& image,
     return t;
 }
 
+SDL_Surface* RenderDevice::BlendTarget() const {
+    if (!mSoftware || SDL_GetRenderTarget(mRenderer)) return nullptr;
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(mRenderer, &viewport);
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(mRenderer, &sx, &sy);
+    if (viewport.x != 0 || viewport.y != 0 || viewport.w != mFrameW || viewport.h != mFrameH ||
+        sx != 1.0f || sy != 1.0f)
+        return nullptr;
+    // A software renderer on a window draws into the window's surface.
+    SDL_Surface* target = mSurface ? mSurface : SDL_GetWindowSurface(mWindow);
+    if (!target || target->w != mFrameW || target->h != mFrameH || !ScaledBlendTarget(target))
+        return nullptr;
+    return target;
+}
+
 void RenderDevice::CopyImage(const std::shared_ptr<ImageData>& image, const SDL_Rect& src,
                              const SDL_FRect& dst, Color tint) {
     SDL_Texture* tex = TextureFor(image);
@@ -217,6 +210,13 @@ void RenderDevice::CopyImage(const std::shared_ptr<ImageData>& image, const SDL_
     SDL_SetTextureAlphaMod(tex, a);
     SDL_SetTextureBlendMode(tex, mode);
     const bool preScale = mFast.preScaled && mSoftware;
+    const bool blended = mode == SDL_BLENDMODE_BLEND;
+    SDL_Rect bounds{0, 0, 0, 0};
+    SDL_Surface* blendTarget = nullptr;
+    if (preScale && blended && mFast.preScaledBlended) {
+        blendTarget = BlendTarget();
+        bounds = DrawBounds(mRenderer);
+    }
     const bool atEdge =
         dst.x < 0 || dst.y < 0 || dst.x + dst.w > float(mFrameW) || dst.y + dst.h > float(mFrameH);
     for (int i = 0; i < n; ++i) {
@@ -225,16 +225,26 @@ void RenderDevice::CopyImage(const std::shared_ptr<ImageData>& image, const SDL_
         // grid, which is what the pre-scaled copy of that piece holds.
         const int x = int(p.dst.x), y = int(p.dst.y), w = int(p.dst.w), h = int(p.dst.h);
         const bool scaled = w > 0 && h > 0 && (w != p.src.w || h != p.src.h);
-        // A piece reaching past the output SDL scales through a buffer and then copies, as the
-        // pre-scaled copy is drawn; one inside it SDL blends while scaling, which rounds
-        // translucent pixels a little differently from the plain copy.
+        // A piece reaching past the output SDL scales through a buffer and then copies 1:1, as
+        // the pre-scaled copy is drawn; one inside it SDL blends while scaling, which rounds
+        // differently from its 1:1 blend: ScaledBlend does that blend, for less. One reaching
+        // past the clip rectangle SDL samples afresh from where the clip cuts it, so it is left
+        // to SDL.
         const bool pastOutput = x < 0 || y < 0 || x + w > mFrameW || y + h > mFrameH;
+        if (mRecord) mRecord->push_back({tex, p.src, p.dst, mode, {r, g, b, a}});
+        const bool inBounds = x >= bounds.x && y >= bounds.y && x + w <= bounds.x + bounds.w &&
+                              y + h <= bounds.y + bounds.h;
+        if (blendTarget && scaled && inBounds) {
+            // What SDL has queued lies under this copy.
+            SDL_RenderFlush(mRenderer);
+            if (ScaledBlend(image->Surface(), p.src, blendTarget, {x, y, w, h}, bounds,
+                            {r, g, b, a}))
+                continue;
+        }
         // Pieces cut by a clip rectangle change as a list scrolls: only a whole copy, or a piece
         // cut by the edge of the screen, is kept, and only while within the budget.
-        if (mRecord) mRecord->push_back({tex, p.src, p.dst, mode, {r, g, b, a}});
         const bool stable = (n == 1 && std::memcmp(&p.src, &src, sizeof src) == 0) || atEdge;
-        if (preScale && scaled && stable &&
-            (wholeOpaque || pastOutput || mFast.preScaledBlended)) {
+        if (preScale && scaled && stable && (wholeOpaque || pastOutput)) {
             if (SDL_Texture* t = PreScaledFor(image, p.src, w, h)) {
                 SDL_SetTextureColorMod(t, r, g, b);
                 SDL_SetTextureAlphaMod(t, a);

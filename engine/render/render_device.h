@@ -22,16 +22,17 @@ class ImageData;
 class RenderDevice {
 public:
     // Shortcuts that draw the same pixels faster; on by default (off when the environment has
-    // QUOVA_PLAIN_DRAWING=1). Tests and benches turn them off to compare with the plain path.
-    // preScaledBlended alone is off by default, since it changes pixels by a few levels; the
-    // environment's QUOVA_PRESCALE_BLENDED=1 turns it on.
+    // QUOVA_PLAIN_DRAWING=1, or names them). Tests and benches turn them off to compare with
+    // the plain path.
     struct FastPaths {
         bool opaqueCopies = true;   // opaque images at full alpha are copied, not blended
         bool deferredClear = true;  // the clear waits for the first draw, dropped under a cover
         bool preScaled = true;      // software path: scaled opaque copies come pre-scaled
-        // Translucent ones too. Their 1:1 copy is blended by SDL's faster blender, which rounds
-        // differently from its scaling one: a level or a few per channel on their edges.
-        bool preScaledBlended = false;
+        // Translucent ones too (with preScaled only): those inside the output are blended by
+        // ScaledBlend straight from the picture into an ARGB8888 or XRGB8888 target, as SDL
+        // would blend them scaled. QUOVA_PRESCALE_BLENDED=0 (or "blended" in
+        // QUOVA_PLAIN_DRAWING) turns it off.
+        bool preScaledBlended = true;
     };
 
     // Software drawing into a width x height surface; nullptr with an error line on failure.
@@ -79,9 +80,9 @@ public:
 
     // Copies `src` (texels) of the image over `dst` (output pixels), tinted, cut to what shows.
     // An opaque image at full alpha is copied without blending, and drops the pending clear
-    // when it covers the whole output. On the software path a scaled copy that lies wholly
-    // inside the target is drawn 1:1 from a copy pre-scaled to its size (same nearest sampling;
-    // the same pixels for opaque copies, see FastPaths::preScaledBlended for the others).
+    // when it covers the whole output. On the software path a scaled opaque copy, or one
+    // reaching past the output, is drawn 1:1 from a copy pre-scaled to its size (same nearest
+    // sampling); a translucent one inside the output is blended by ScaledBlend. The same pixels.
     void CopyImage(const std::shared_ptr<ImageData>& image, const SDL_Rect& src,
                    const SDL_FRect& dst, Color tint);
     // Copies `src` of a texture over `dst` with its own blend mode and colour, cut to what shows.
@@ -145,6 +146,9 @@ private:
     SDL_Texture* PreScaledFor(const std::shared_ptr<ImageData>& image, const SDL_Rect& src, int w,
                               int h);
     void DropPreScaled();
+    // The surface SDL draws into, when ScaledBlend may draw there too (output not scaled or
+    // moved by a viewport, the format one it blends into); nullptr otherwise.
+    SDL_Surface* BlendTarget() const;
 
     SDL_Renderer* mRenderer = nullptr;
     bool mSoftware = false;

@@ -118,6 +118,7 @@ void ScrollView::SetNormalized(int axis, float value) {
     if (!AxisRange(axis, r)) return;
     SetAxis(axis, r.hi - value * (r.hi - r.lo));
     At(mVelocity, axis) = 0;
+    mRevealing = false;
     At(mLastPosition, axis) = At(content->AnchoredPosition(), axis);
 }
 
@@ -135,6 +136,44 @@ void ScrollView::SetAxis(int axis, float value) {
     c->SetAnchoredPosition(p);
 }
 
+void ScrollView::ScrollIntoView(const RectTransform& item, float margin) {
+    RectTransform* c = content.Get();
+    const RectTransform* vp = Viewport();
+    if (!c || !vp) return;
+    RefreshContentLayout();
+    const UIRect view = vp->CanvasRect();
+    const UIRect box = item.CanvasRect();
+    Vec2 target = c->AnchoredPosition();
+    bool moves = false;
+    for (int axis = kX; axis <= kY; ++axis) {
+        if (!(axis == kX ? horizontal : vertical)) continue;
+        Range r;
+        if (!AxisRange(axis, r)) continue;
+        const float lo = axis == kX ? view.x : view.y;
+        const float hi = lo + (axis == kX ? view.w : view.h);
+        const float a = axis == kX ? box.x : box.y;
+        const float b = a + (axis == kX ? box.w : box.h);
+        const float raiseLow = lo + margin - a;   // > 0: the low edge lies outside
+        const float raiseHigh = hi - margin - b;  // < 0: the high edge lies outside
+        float shift = 0;
+        if (axis == kY) {
+            // The top (high) edge wins when the item is longer than the window.
+            if (raiseHigh < 0) shift = raiseHigh;
+            else if (raiseLow > 0) shift = std::min(raiseLow, raiseHigh);
+        } else {
+            if (raiseLow > 0) shift = raiseLow;
+            else if (raiseHigh < 0) shift = std::max(raiseHigh, raiseLow);
+        }
+        const float to = std::clamp(r.pos + shift / r.scale, r.lo, r.hi);
+        At(target, axis) = to;
+        if (std::fabs(to - r.pos) * r.scale > kAtEnd) moves = true;
+    }
+    if (!moves) return;
+    mRevealTarget = target;
+    mRevealing = true;
+    mVelocity = {};
+}
+
 void ScrollView::OnCreate() {
     mCreated = true;
     mPendingApply = true;
@@ -142,6 +181,7 @@ void ScrollView::OnCreate() {
 
 void ScrollView::OnDisable() {
     mDragging = false;
+    mRevealing = false;
     mReleased = false;
     mVelocity = {};
 }
@@ -158,6 +198,7 @@ void ScrollView::OnFrame() {
         return;
     }
     const float dt = GetTime().unscaledDeltaTime;
+    bool revealed = true;
     for (int axis = kX; axis <= kY; ++axis) {
         float& v = At(mVelocity, axis);
         if (!(axis == kX ? horizontal : vertical)) {
@@ -176,6 +217,19 @@ void ScrollView::OnFrame() {
             continue;
         }
         float p = r.pos;
+        if (mRevealing) {
+            // Kept inside the range, which may have changed since the glide began.
+            const float to = std::clamp(At(mRevealTarget, axis), r.lo, r.hi);
+            p = SmoothDamp(p, to, v, kRevealTime, dt);
+            if (std::fabs(p - to) * r.scale < kSettled) {
+                p = to;
+                v = 0;
+            } else {
+                revealed = false;
+            }
+            SetAxis(axis, p);
+            continue;
+        }
         const float end = std::clamp(p, r.lo, r.hi);
         // The range comes from rectangles on the canvas, so content resting on an end may read
         // a hair outside it; that is not a pull to spring back from.
@@ -199,6 +253,7 @@ void ScrollView::OnFrame() {
         }
         SetAxis(axis, p);
     }
+    if (revealed) mRevealing = false;
     mReleased = false;
     mLastPosition = c->AnchoredPosition();
 }
@@ -229,6 +284,7 @@ void ScrollView::OnBeginDrag(Vec2 screen) {
     if (!canvas || !IsActiveAndEnabled()) return;
     mDragging = true;
     mReleased = false;
+    mRevealing = false;
     mVelocity = {};
     mDragStartPointer = canvas->ScreenToCanvas(screen);
     mDragStartContent = c->AnchoredPosition();

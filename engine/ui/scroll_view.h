@@ -55,7 +55,19 @@ public:
     void SetHorizontalNormalizedPosition(float value);
     // Content speed in units per second (after a release it decays toward 0).
     Vec2 Velocity() const { return mVelocity; }
-    void StopMovement() { mVelocity = {}; }
+    void StopMovement() {
+        mVelocity = {};
+        mRevealing = false;
+    }
+    // Glides the content (about kRevealTime seconds, eased, never past an end) until `item`, a
+    // rectangle inside the content, lies in the window with `margin` canvas units to spare; when
+    // the item is longer than the window, its top (or left) edge is shown. Nothing moves when it
+    // already lies there. A drag, a set position or StopMovement ends the glide. For a focus
+    // moved by the remote.
+    void ScrollIntoView(const RectTransform& item, float margin = 0);
+    // Gliding toward an item.
+    bool IsRevealing() const { return mRevealing; }
+    static constexpr float kRevealTime = 0.12f;
     bool IsDragging() const { return mDragging; }
 
     void OnCreate() override;
@@ -90,6 +102,8 @@ private:
     bool mCreated = false;
     bool mDragging = false;
     bool mReleased = false;  // the drag ended this frame: its last motion still counts
+    bool mRevealing = false;  // gliding toward mRevealTarget
+    Vec2 mRevealTarget;       // content's anchored position that shows the item
 };
 
 }  // namespace engine

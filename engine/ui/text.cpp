@@ -150,23 +150,30 @@ text::TextStyle Text::DrawStyle(Vec2 box, float scale, Color tint) const {
 void Text::DrawUI(UIDrawContext& ctx, const UIFrame& frame) {
     if (text.empty()) return;
     const UIRect box = frame.OnCanvas();
-    const text::TextStyle s = DrawStyle(BoxSize(), ctx.scale, ctx.tint);
+    // Laid out in the element's own units and drawn at the pixels one of them covers, so a text
+    // under a scaled parent shrinks or grows with it like the images around it.
+    const float px = ctx.scale * frame.scale.y;
+    if (!(px > 0)) return;
+    const text::TextStyle s = DrawStyle(BoxSize(), px, ctx.tint);
     if (s.color.a <= 0) return;
-    const text::RenderedText& r = Engine().Render(text, s, {box.w, box.h}, ctx.scale);
+    const text::RenderedText& r = Engine().Render(text, s, BoxSize(), px);
     if (!r.surface) return;
     SDL_Texture* tex = ctx.device.TextureForSurface(TextureKey(GetHandle()), r.surface, r.version);
     if (!tex) return;
     // The text's offset runs from the box's top left, y down; canvas y runs up.
     const SDL_FRect top = ctx.ToScreen(box);
-    const SDL_FRect dst{top.x + r.offset.x * ctx.scale, top.y + r.offset.y * ctx.scale,
-                        r.width * ctx.scale, r.height * ctx.scale};
+    const SDL_FRect dst{top.x + r.offset.x * px, top.y + r.offset.y * px, r.width * px,
+                        r.height * px};
     ctx.device.CopyTexture(tex, {0, 0, r.surface->w, r.surface->h}, dst);
 }
 
 void Text::Prepare(RenderDevice& device) {
     if (text.empty()) return;
     const Vec2 box = BoxSize();
-    const float scale = Scale();
+    // The drawing's pixel scale, so the prepared rendering is the one drawn.
+    const auto* rt = Owner().GetComponent<RectTransform>();
+    const float scale = Scale() * (rt ? rt->Frame().scale.y : 1.0f);
+    if (!(scale > 0)) return;
     const text::TextStyle s = DrawStyle(box, scale, {1, 1, 1, 1});
     if (s.color.a <= 0) return;
     const text::RenderedText& r = Engine().Render(text, s, box, scale);

@@ -123,6 +123,28 @@ bool Decode(const fs::path& file, Audio& a) {
     return got > 0;
 }
 
+// The manifest with the sprites of its sprite files and picture sets added to its "sprites", as
+// artgen reads them.
+nlohmann::json WithEverySprite(nlohmann::json manifest) {
+    const fs::path dir = fs::path(QUOVA_ART_MANIFEST).parent_path();
+    for (const auto& file : manifest.value("spriteFiles", nlohmann::json::array())) {
+        const nlohmann::json part = ReadJson(dir / file.get<std::string>());
+        for (const auto& sprite : part["sprites"]) manifest["sprites"].push_back(sprite);
+    }
+    for (const auto& set : manifest.value("pictureSets", nlohmann::json::array())) {
+        for (const auto& file : set["files"]) {
+            const nlohmann::json part = ReadJson(dir / file.get<std::string>());
+            for (const auto& picture : part["pictures"]) {
+                manifest["sprites"].push_back(
+                    {{"path", set["prefix"].get<std::string>() + picture["id"].get<std::string>()},
+                     {"size", set["size"]},
+                     {"scale", set.value("scale", 1.0)}});
+            }
+        }
+    }
+    return manifest;
+}
+
 // The generated tree is built once for all tests of the suite, into a directory of its own.
 class AssetPipeline : public ::testing::Test {
 protected:
@@ -138,7 +160,7 @@ protected:
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("assets generated in %.2f s\n", seconds);
-        sManifest = ReadJson(QUOVA_ART_MANIFEST);
+        sManifest = WithEverySprite(ReadJson(QUOVA_ART_MANIFEST));
         sSounds = ReadJson(fs::path(QUOVA_SOUND_DIR) / "sounds.json");
     }
 
@@ -175,20 +197,20 @@ TEST_F(AssetPipeline, EverySpriteExistsAndDecodesAtItsPixelSize) {
         EXPECT_EQ(cairo_image_surface_get_height(img),
                   std::lround(s["size"][1].get<double>() * scale))
             << path;
-        // A sprite must show something: some pixel with alpha.
+        // A sprite must show something: a share of visible pixels (soft shadows are faint).
         const unsigned char* data = cairo_image_surface_get_data(img);
         const int stride = cairo_image_surface_get_stride(img);
         const int h = cairo_image_surface_get_height(img), w = cairo_image_surface_get_width(img);
         size_t opaque = 0;
         for (int y = 0; y < h; ++y) {
             const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);
-            for (int x = 0; x < w; ++x) opaque += (row[x] >> 24) > 128;
+            for (int x = 0; x < w; ++x) opaque += (row[x] >> 24) > 8;
         }
         EXPECT_GT(opaque, static_cast<size_t>(w) * h / 20) << path << " is nearly empty";
         cairo_surface_destroy(img);
     }
     std::printf("sprites: %zu files, %.2f MB\n", sManifest["sprites"].size(), total / 1048576.0);
-    EXPECT_LT(total, 20u * 1024 * 1024) << "shell sprites and icons exceed 20 MB";
+    EXPECT_LT(total, 30u * 1024 * 1024) << "sprites, icons and level pictures exceed 30 MB";
 }
 
 TEST_F(AssetPipeline, EveryCatalogueIconIsADistinctSquarePicture) {

@@ -154,7 +154,11 @@ TEST(ContrastE2E, SettingsAndGoldLabelsOnAPhone) {
         "\nclick /Canvas/RTBtnGroup/Setting\nwait 40\nscreenshot " + s.File("setting.png") +
         "\ndump-scene " + s.File("setting.json") + "\n";
     ASSERT_EQ(s.Play(script, "--entry '*' --lang en_US"), 0) << s.log;
-    ExpectLegible(Shot(s.File("dash.png")), s.Json("dash.json"), {"/Canvas/GoldGroup/Amount"},
+    const std::string list = "/Canvas/Dashboard/Scroll/Content/List/";
+    ExpectLegible(Shot(s.File("dash.png")), s.Json("dash.json"),
+                  {"/Canvas/GoldGroup/Amount", list + "ChallengeTitle/Text",
+                   list + "MiniTitle/Text", list + "Row0/RavedOdoDaded/Name",
+                   list + "Row0/RavedOdoDaded_TV/Name", list + "Row1/WoodCube/Name"},
                   "dashboard");
     ExpectLegible(
         Shot(s.File("setting.png")), s.Json("setting.json"),
@@ -208,7 +212,6 @@ TEST(ContrastE2E, IdiomGameLabelsInBothLayouts) {
                       "main menu");
         ExpectLegible(Shot(s.File("game.png")), s.Json("game.json"),
                       {screens + "Game/LevelBadge/Text", screens + "Game/DiffBadge/Text",
-                       screens + "Game/PictureFrame/Picture/Placeholder",
                        screens + "Game/IdiomPanel/ResultBox/Idiom/Text",
                        screens + "Game/IdiomPanel/CharBox/1/Text", screens + "Game/BtnGroup/Quit/Label",
                        screens + "Game/BtnGroup/Restart/Label", screens + "Game/BtnGroup/Hint/Label"},

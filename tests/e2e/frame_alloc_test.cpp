@@ -190,6 +190,128 @@ TEST(FrameAllocations, SteadyShellFramesMakeNoHeapAllocation) {
 #endif
 }
 
+// The fidget spinner while the finger is at work: turning it round by an arm (the drag joint),
+// carrying it by the hub (the pin), and spinning free with its whirr and blur following.
+TEST(FrameAllocations, SteadySpinnerFramesMakeNoHeapAllocationOnceTheFingerIsAtWork) {
+#if !QUOVA_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the address sanitizer's allocator replaces operator new in this build";
+#else
+    void* warm[4];
+    (void)backtrace(warm, 4);
+    engine::RegisterEngineTypes();
+    game::RegisterGameTypes();
+    std::string error;
+    ASSERT_TRUE(game::ApplyEntryOverride("PhonePortrait", "Mini/FidgetSpinner", error)) << error;
+    // Portrait pixels: the hub at (375, 667), 121 pixels a unit; the upper arm 175 pixels up.
+    const struct {
+        const char* what;
+        float radius;  // pixels from the hub where the finger starts and circles
+        bool lift;     // let go before counting: the free spin
+    } kCases[] = {{"turning it by an arm", 175, false},
+                  {"carrying it by the hub", 0, false},
+                  {"spinning free", 175, true}};
+    for (const auto& c : kCases) {
+        const fs::path dir =
+            fs::temp_directory_path() / ("quova-alloc-spinner-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        long steadyAllocations = 0;
+        {
+            engine::Engine eng(
+                engine::EngineConfig{.assetRoot = QUOVA_DEFAULT_ASSET_DIR,
+                                     .settingsPath = (dir / "settings.sqlite").string(),
+                                     .seeded = true,
+                                     .seed = 1});
+            ASSERT_TRUE(engine::LoadSceneFile(eng, std::string(QUOVA_DEFAULT_ASSET_DIR) +
+                                                       "/scenes/Shell.json"));
+            for (int f = 0; f < 70; ++f) eng.RunFrame(1.0f / 60.0f);
+            engine::Input& input = eng.GetInput();
+            // The finger goes round the hub, a turn every two seconds; the carried hub follows a
+            // circle of its own.
+            int step = 0;
+            auto finger = [&] {
+                const float a = 1.5707964f - 0.0523599f * float(step++);
+                const float r = c.radius > 0 ? c.radius : 120;
+                const float cx = 375, cy = c.radius > 0 ? 667 : 547;
+                return engine::Vec2{cx + r * std::cos(a), cy - r * std::sin(a)};
+            };
+            input.PointerDown({375, 667 - c.radius});
+            eng.RunFrame(1.0f / 60.0f);
+            for (int f = 0; f < 50; ++f) {
+                input.PointerMove(finger());
+                eng.RunFrame(1.0f / 60.0f);
+            }
+            if (c.lift) {
+                input.PointerUp(finger());
+                for (int f = 0; f < 10; ++f) eng.RunFrame(1.0f / 60.0f);
+            }
+            {
+                CountedSpan span;
+                for (int f = 0; f < 100; ++f) {
+                    if (!c.lift) input.PointerMove(finger());
+                    eng.RunFrame(1.0f / 60.0f);
+                }
+                steadyAllocations = span.Count();
+            }
+        }
+        fs::remove_all(dir);
+        if (steadyAllocations) PrintFirstStacks(steadyAllocations);
+        EXPECT_EQ(steadyAllocations, 0) << "heap allocations in 100 frames " << c.what;
+    }
+#endif
+}
+
+// A toy's frames while the finger drags a piece: the drag joint is made at the touch, then each
+// frame steers it, steps the bodies and draws them without touching the heap.
+TEST(FrameAllocations, DraggingInTheWindChimesMakesNoHeapAllocation) {
+#if !QUOVA_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the address sanitizer's allocator replaces operator new in this build";
+#else
+    void* warm[4];
+    (void)backtrace(warm, 4);
+    engine::RegisterEngineTypes();
+    game::RegisterGameTypes();
+    const fs::path dir = fs::temp_directory_path() / ("quova-alloc-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::string error;
+    ASSERT_TRUE(game::ApplyEntryOverride("PhonePortrait", "Mini/BambooWindChimes", error)) << error;
+    long steadyAllocations = 0;
+    {
+        engine::Engine eng(engine::EngineConfig{.assetRoot = QUOVA_DEFAULT_ASSET_DIR,
+                                                .settingsPath = (dir / "settings.sqlite").string(),
+                                                .seeded = true,
+                                                .seed = 1});
+        ASSERT_TRUE(engine::LoadSceneFile(
+            eng, std::string(QUOVA_DEFAULT_ASSET_DIR) + "/scenes/Shell.json"));
+        for (int f = 0; f < 70; ++f) eng.RunFrame(1.0f / 60.0f);
+        // The middle tube, swung a little to and fro, clear of its neighbours.
+        const auto at = [](int f) { return engine::Vec2{375 + 20 * std::sin(f * 0.05f), 742}; };
+        eng.GetInput().PointerDown(at(0));
+        int f = 0;
+        for (; f < 60; ++f) {
+            eng.GetInput().PointerMove(at(f));
+            eng.RunFrame(1.0f / 60.0f);
+        }
+        const engine::SceneObject* tube =
+            eng.GetScene().Find("/GameContainer/Game(Clone)/Tubes/Tube3");
+        ASSERT_NE(tube, nullptr);
+        ASSERT_NE(tube->GetComponent<engine::DragJoint2D>(), nullptr) << "the finger holds it";
+        {
+            CountedSpan span;
+            for (int n = 0; n < 100; ++n, ++f) {
+                eng.GetInput().PointerMove(at(f));
+                eng.RunFrame(1.0f / 60.0f);
+            }
+            steadyAllocations = span.Count();
+        }
+        eng.GetInput().PointerUp(at(f));
+        eng.RunFrame(1.0f / 60.0f);
+    }
+    fs::remove_all(dir);
+    if (steadyAllocations) PrintFirstStacks(steadyAllocations);
+    EXPECT_EQ(steadyAllocations, 0) << "heap allocations in 100 frames of a drag";
+#endif
+}
+
 }  // namespace
 
 namespace {

@@ -1,12 +1,15 @@
 // The drawing target's shortcuts: which pictures count as opaque, the clear that waits for the
-// first draw, and the pre-scaled copies of the software path (reused, and freed).
+// first draw, the pre-scaled copies of the software path (reused, and freed), and the exact
+// blend of translucent scaled copies (the plain path's pixels, offscreen and in a window).
 
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
 
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/render/render_device.h"
 #include "engine/render/sprite.h"
@@ -197,6 +200,100 @@ TEST_F(DeviceTest, PreScaledCopiesStayWithinTheirBudget) {
     device->EndFrame();
     EXPECT_EQ(device->PreScaledCount(), size_t(RenderDevice::kPreScaledBudgetScreens));
     EXPECT_EQ(At(39, 29), std::make_pair(0, 255));
+}
+
+// A picture of random colours; alpha is 0 or 255 on about a third of its texels each.
+std::shared_ptr<ImageData> RandomPicture(int w, int h, std::mt19937& rng) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::uniform_int_distribution<Uint32> any(0, 0xffffffffu), kind(0, 2);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Uint32 v = any(rng);
+            if (const Uint32 k = kind(rng); k == 0)
+                v &= 0x00ffffffu;
+            else if (k == 1)
+                v |= 0xff000000u;
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] = v;
+        }
+    return std::make_shared<ImageData>(s);
+}
+
+// One frame of translucent copies, scaled and tinted in several ways (inside the output, past
+// its edge, under a clip rectangle, cut by it), drawn with `fast`; the frame's pixels.
+std::vector<Uint32> TranslucentFrame(RenderDevice& device, RenderDevice::FastPaths fast,
+                                     const std::vector<std::shared_ptr<ImageData>>& images) {
+    struct Copy {
+        int image;
+        SDL_Rect src;
+        SDL_FRect dst;
+        Color tint;
+        bool clip;
+    };
+    const Copy copies[] = {
+        {0, {0, 0, 10, 8}, {3.4f, 2.7f, 37, 29}, {1, 1, 1, 1}, false},
+        {0, {0, 0, 10, 8}, {20, 10, 23.6f, 31.2f}, {0.8f, 0.5f, 0.2f, 1}, false},
+        {1, {4, 3, 20, 14}, {1, 20, 13, 9}, {1, 1, 1, 0.6f}, false},
+        {1, {0, 0, 6, 6}, {-25, 20, 60, 60}, {0.3f, 0.9f, 1, 0.45f}, false},  // past the edge
+        {2, {0, 0, 6, 6}, {14, 14, 20, 20}, {1, 1, 1, 0.7f}, false},          // opaque, faded
+        {0, {2, 1, 6, 5}, {12, 16, 18, 15}, {1, 0.7f, 0.7f, 0.9f}, true},     // inside the clip
+        {1, {0, 0, 24, 18}, {5, 8, 48, 36}, {1, 1, 1, 1}, true},              // cut by the clip
+    };
+    const SDL_Rect clip{10, 12, 30, 25};
+    device.SetFastPaths(fast);
+    device.BeginFrame({0.2f, 0.4f, 0.6f, 1});
+    for (const Copy& c : copies) {
+        SDL_RenderSetClipRect(device.Renderer(), c.clip ? &clip : nullptr);
+        device.CopyImage(images[c.image], c.src, c.dst, c.tint);
+    }
+    SDL_RenderSetClipRect(device.Renderer(), nullptr);
+    std::vector<Uint32> pixels(size_t(device.Width()) * device.Height());
+    SDL_RenderReadPixels(device.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                         device.Width() * 4);
+    device.EndFrame();
+    return pixels;
+}
+
+long Differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+    long n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+    return n + long(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+}
+
+TEST(TranslucentPreScaledTest, DrawsThePixelsOfThePlainPathOffscreenAndInAWindow) {
+    std::mt19937 rng(5);
+    std::vector<std::shared_ptr<ImageData>> images = {
+        RandomPicture(10, 8, rng), RandomPicture(24, 18, rng),
+        Picture({0.9f, 0.3f, 0.1f, 1}, nullptr, 6, 6)};
+    const RenderDevice::FastPaths plain{false, false, false, false}, fast;
+    ASSERT_TRUE(fast.preScaledBlended);
+
+    auto offscreen = RenderDevice::CreateOffscreen(64, 48);
+    ASSERT_TRUE(offscreen);
+    const auto expected = TranslucentFrame(*offscreen, plain, images);
+    EXPECT_EQ(offscreen->PreScaledCount(), 0u);
+    EXPECT_EQ(Differing(TranslucentFrame(*offscreen, fast, images), expected), 0);
+    // Only the copy past the edge is kept pre-scaled; the others are blended from the picture.
+    EXPECT_EQ(offscreen->PreScaledCount(), 1u);
+    // Drawn again with the kept copy.
+    EXPECT_EQ(Differing(TranslucentFrame(*offscreen, fast, images), expected), 0);
+
+    // A window drawn by SDL's software renderer: its surface has no alpha channel.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        auto device = RenderDevice::CreateForWindow(window, false);
+        ASSERT_TRUE(device);
+        ASSERT_TRUE(device->Software());
+        const auto plainPixels = TranslucentFrame(*device, plain, images);
+        EXPECT_EQ(SDL_GetWindowSurface(window)->format->format, SDL_PIXELFORMAT_XRGB8888);
+        EXPECT_EQ(Differing(TranslucentFrame(*device, fast, images), plainPixels), 0);
+        EXPECT_EQ(device->PreScaledCount(), 1u);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }
 
 }  // namespace

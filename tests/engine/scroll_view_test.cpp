@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -297,6 +298,61 @@ TEST_F(ScrollViewTest, RowsOutsideTheWindowAreNeitherDrawnNorPressable) {
     Tap(175);
     EXPECT_EQ(clicks[3], 0);
     EXPECT_EQ(TotalClicks(), 1);
+}
+
+TEST_F(ScrollViewTest, ScrollIntoViewGlidesUntilTheItemIsShownAndStopsThere) {
+    Build(10);  // 400 units of travel; the window shows content y .. y + 600 from the top
+    Frame();
+    auto row = [&](int i) {
+        return content->Owner().FindChild("Row" + std::to_string(i))->GetComponent<RectTransform>();
+    };
+    struct Case {
+        int row;
+        float margin, contentY;
+        const char* why;
+    };
+    const Case cases[] = {
+        {8, 0, 300, "below the window: its bottom edge comes to the window's"},
+        {7, 0, 300, "already shown: nothing moves"},
+        {1, 20, 80, "above the window: its top edge comes 20 units below the window's"},
+        {9, 50, 400, "the end of the range stops the glide short of the margin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const float start = ContentY();
+        scroll->ScrollIntoView(*row(c.row), c.margin);
+        std::vector<float> at;
+        for (int i = 0; i < 60; ++i) {
+            Frame();
+            at.push_back(ContentY());
+        }
+        if (c.contentY != start) {
+            EXPECT_GT(std::fabs(at[0] - start), 1) << "it starts at once";
+            EXPECT_GT(std::fabs(at[0] - c.contentY), 1) << "and glides rather than jumps";
+        }
+        for (size_t i = 1; i < at.size(); ++i)
+            ASSERT_LE(std::fabs(c.contentY - at[i]), std::fabs(c.contentY - at[i - 1]) + 1e-3f)
+                << "frame " << i << " moves away from the target";
+        EXPECT_FLOAT_EQ(at.back(), c.contentY);
+        EXPECT_FALSE(scroll->IsRevealing());
+        EXPECT_EQ(scroll->Velocity().y, 0);
+    }
+
+    // A finger or a set position takes over from a glide at once.
+    scroll->ScrollIntoView(*row(0));
+    Frame();
+    EXPECT_TRUE(scroll->IsRevealing());
+    scroll->SetVerticalNormalizedPosition(0.5f);
+    Frames(20);
+    EXPECT_NEAR(ContentY(), 200, 0.01f);
+    scroll->ScrollIntoView(*row(0));
+    Press(300);
+    for (float y : {320.0f, 340.0f, 360.0f}) Move(y);
+    ASSERT_TRUE(scroll->IsDragging());
+    EXPECT_FALSE(scroll->IsRevealing());
+    const float held = ContentY();
+    Frames(10);
+    EXPECT_FLOAT_EQ(ContentY(), held) << "the content stays under the finger";
 }
 
 }  // namespace

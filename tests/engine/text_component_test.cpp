@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -146,6 +148,47 @@ TEST_F(TextComponentTest, BestFitShrinksALongNumberOntoOneLine) {
     longText->SetText("21");
     Frame();
     EXPECT_EQ(longText->DrawnFontSize(), 40);
+}
+
+// The ink's left and right edge along screen row `y`, or {-1, -1} when the row has none.
+std::pair<int, int> InkSpan(const std::function<Color(int, int)>& pixel, int y) {
+    int left = -1, right = -1;
+    for (int x = 0; x < 750; ++x)
+        if (Class(pixel(x, y)) == 'W') {
+            if (left < 0) left = x;
+            right = x;
+        }
+    return {left, right};
+}
+
+TEST_F(TextComponentTest, ATextUnderAScaledParentScalesWithIt) {
+    const struct {
+        const char* scale;
+        float factor;
+    } cases[] = {{"[1, 1, 1]", 1}, {"[0.5, 0.5, 1]", 0.5f}, {"[1.5, 1.5, 1]", 1.5f}};
+    int unscaled = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        engine.GetScene().Clear();
+        SceneObject* canvas = Load(R"({"name": "C", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Back", "components": [
+              {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
+              {"type": "Image", "color": [0, 0, 0, 1]}]},
+            {"name": "Holder", "scale": )" + std::string(c.scale) + R"(, "components": [
+              {"type": "RectTransform", "size": [400, 200]}], "children": [
+              {"name": "Label", "components": [{"type": "RectTransform", "size": [400, 200]},
+                {"type": "Text", "text": "口口", "fontSize": 120, "color": [1, 1, 1, 1],
+                 "alignment": "MiddleCenter", "wrap": false}]}]}]})");
+        ASSERT_NE(canvas, nullptr);
+        if (!HaveFonts()) GTEST_SKIP() << "no CJK font";
+        Frame();
+        const auto [left, right] = InkSpan([this](int x, int y) { return Pixel(x, y); }, 667);
+        ASSERT_GE(left, 0) << "the text is drawn";
+        const int width = right - left;
+        if (c.factor == 1) unscaled = width;
+        EXPECT_NEAR(width, unscaled * c.factor, 4) << "as wide as the images beside it";
+        EXPECT_NEAR((left + right) / 2.0, 375, 3) << "and still centred in its rectangle";
+    }
 }
 
 }  // namespace

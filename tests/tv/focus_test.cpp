@@ -355,4 +355,27 @@ TEST_F(TVFocusTest, ABrokenTableOnAPanelIsOneErrorLineAndNoFocus) {
     EXPECT_EQ(log.ErrorCount(), 1);
 }
 
+TEST_F(TVFocusTest, ATableSetAtRunTimeIsPushedWhenShownAndTakesTheOldOnesSlotWhileShown) {
+    manager->ReplaceFocusData(kRowTable, kRow);
+    Settle();
+    const std::string panelPath = "/Root(Clone)/Canvas/Panel/";
+    auto* panel = Get("Canvas/Panel")->GetComponent<App::TVFocusPanel>();
+    panel->SetTable({{"Cancel", "", "", "", "Ok"}, {"Ok", "", "", "Cancel", ""}});
+    Get("Canvas/Panel")->SetActive(true);
+    Settle();
+    EXPECT_EQ(manager->mIndex, 1);
+    EXPECT_EQ(Focused(), panelPath + "Cancel") << "the table set while hidden";
+
+    panel->SetTable({{"Ok", "", "", "Cancel", ""}, {"Cancel", "", "", "", "Ok"}});
+    Settle();
+    EXPECT_EQ(manager->mIndex, 1) << "in the old table's slot, not above it";
+    EXPECT_EQ(Focused(), panelPath + "Ok");
+    Press(engine::Key::Left);
+    EXPECT_EQ(Focused(), panelPath + "Cancel");
+
+    Get("Canvas/Panel")->SetActive(false);
+    EXPECT_EQ(manager->mIndex, 0) << "one pop for the one panel";
+    EXPECT_EQ(Focused(), kRow + "A");
+}
+
 }  // namespace

@@ -152,6 +152,12 @@ int main(int argc, char** argv) {
                 WritePng(drawn.back().surface, base.string() + ".png");
                 WriteText(base.string() + ".sprite.json", SpriteMeta(s).dump() + "\n");
             }
+            // Only the contact sheet needs the pictures again; 134 level pictures alone would
+            // otherwise hold some 180 MB until the end.
+            if (opt.sheet.empty()) {
+                cairo_surface_destroy(drawn.back().surface);
+                drawn.pop_back();
+            }
         }
         if (!opt.out.empty() && opt.only.empty()) {
             WriteText(fs::path(opt.out) / "sprites.json", RuntimeTable(manifest).dump(2) + "\n");

@@ -82,7 +82,7 @@ protected:
         ASSERT_TRUE(game::ApplyEntryOverride(
             device, portrait ? "Challenge/RavedOdoDaded" : "Challenge/RavedOdoDaded_TV", error));
         mEngine = std::make_unique<engine::Engine>(
-            engine::EngineConfig{.assetRoot = QUOVA_DEFAULT_ASSET_DIR,
+            engine::EngineConfig{.assetRoot = mAssetRoot,
                                  .overlayRoots = std::move(overlays),
                                  .seeded = true,
                                  .seed = 5,
@@ -91,7 +91,7 @@ protected:
         mEngine->Settings().SetInt("TVFirst", 2);
         for (const auto& [key, value] : before) mEngine->Settings().SetInt(key, value);
         ASSERT_TRUE(engine::LoadSceneFile(
-            *mEngine, std::string(QUOVA_DEFAULT_ASSET_DIR) + "/scenes/Shell.json"));
+            *mEngine, mAssetRoot + "/scenes/Shell.json"));
         Frames(2);
         engine::SceneObject* game = mEngine->GetScene().Find("/GameContainer/Game(Clone)");
         ASSERT_NE(game, nullptr);
@@ -148,6 +148,7 @@ protected:
 
     RecordingBridge bridge;
     std::unique_ptr<engine::Engine> mEngine;
+    std::string mAssetRoot = QUOVA_DEFAULT_ASSET_DIR;
     UIManager* ui = nullptr;
     App::AppManager* app = nullptr;
 
@@ -171,20 +172,41 @@ TEST_F(IdiomScreensTest, FirstStartShowsLevelOneOf134AndStartOpensItsGrid) {
     for (size_t i = 0; i < 24; ++i) EXPECT_EQ(CharBox()->Child(i)->Name(), std::to_string(i));
     EXPECT_EQ(TextAt("Game/LevelBadge/Text"), "第1关");
     EXPECT_EQ(TextAt("Game/DiffBadge/Text"), "简单");
-    // No picture yet: the card shows the level's number, never the answer, and says nothing.
-    EXPECT_EQ(TextAt("Game/PictureFrame/Picture/Placeholder"), "1");
+    // The level's picture, and no card over it.
+    auto* image = Get(kScreens + "Game/PictureFrame/Picture")->GetComponent<engine::Image>();
+    ASSERT_NE(image->GetSprite(), nullptr);
+    EXPECT_EQ(image->GetSprite()->ResourcePath(), GameManager::kImagePath + "001");
+    EXPECT_FALSE(Shown(kScreens + "Game/PictureFrame/Picture/Placeholder"));
     EXPECT_EQ(ui->ResultTexts(), (std::vector<std::string>{"", "", "", ""}));
     Frames(3);
     EXPECT_EQ(log.ErrorCount(), 0) << log.Text();
     EXPECT_TRUE(log.Contains("一刀两断")) << "the idiom goes to the developer log";
 }
 
-TEST_F(IdiomScreensTest, ALevelWithItsPictureShowsItAndTheOthersKeepTheCard) {
+// The built assets as a folder of links, without the entry at `drop` (a path inside them).
+void LinkAssetsWithout(const std::filesystem::path& from, const std::filesystem::path& drop,
+                       const std::filesystem::path& to) {
+    namespace fs = std::filesystem;
+    fs::create_directories(to);
+    const std::string next = drop.begin()->string();
+    for (const auto& entry : fs::directory_iterator(from)) {
+        const std::string name = entry.path().filename().string();
+        if (name != next) {
+            fs::create_symlink(entry.path(), to / name);
+        } else if (fs::path rest = drop.lexically_relative(next); rest != ".") {
+            LinkAssetsWithout(entry.path(), rest, to / name);
+        }
+    }
+}
+
+// Level 2's picture replaced from an overlay; without the level pictures, every level shows the
+// card with its number (never the answer), and nothing is said.
+TEST_F(IdiomScreensTest, ALevelShowsThePictureFoundForItAndTheCardWithoutOne) {
     namespace fs = std::filesystem;
     std::string pattern = (fs::temp_directory_path() / "idiom_screens-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const fs::path root = pattern;
-    const fs::path folder = root / "resources" / GameManager::kImagePath;
+    const fs::path folder = root / "overlay" / "resources" / GameManager::kImagePath;
     fs::create_directories(folder);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 3, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(surface, nullptr);
@@ -193,19 +215,27 @@ TEST_F(IdiomScreensTest, ALevelWithItsPictureShowsItAndTheOthersKeepTheCard) {
     SDL_FreeSurface(surface);
 
     engine::LogCapture log;
-    Start({}, "PhonePortrait", {root.string()});
+    Start({}, "PhonePortrait", {(root / "overlay").string()});
     Click("MainMenu/BtnStart");
-    auto* image = Get(kScreens + "Game/PictureFrame/Picture")->GetComponent<engine::Image>();
-    const std::shared_ptr<engine::Sprite> card = image->GetSprite();
-    ASSERT_NE(card, nullptr);
-    EXPECT_TRUE(Shown(kScreens + "Game/PictureFrame/Picture/Placeholder"));
     ui->onTestNext();
+    auto* image = Get(kScreens + "Game/PictureFrame/Picture")->GetComponent<engine::Image>();
     ASSERT_NE(image->GetSprite(), nullptr);
     EXPECT_EQ(image->GetSprite()->ResourcePath(), GameManager::kImagePath + "026");
+    EXPECT_EQ(image->GetSprite()->Rect().w, 4) << "the overlay's picture, not the built one";
     EXPECT_FALSE(Shown(kScreens + "Game/PictureFrame/Picture/Placeholder"));
+
+    const fs::path bare = root / "bare";
+    LinkAssetsWithout(QUOVA_DEFAULT_ASSET_DIR, fs::path("resources") / GameManager::kImagePath, bare);
+    mAssetRoot = bare.string();
+    Start();
+    Click("MainMenu/BtnStart");
+    image = Get(kScreens + "Game/PictureFrame/Picture")->GetComponent<engine::Image>();
+    const std::shared_ptr<engine::Sprite> card = image->GetSprite();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(TextAt("Game/PictureFrame/Picture/Placeholder"), "1");
     ui->onTestNext();
     EXPECT_EQ(image->GetSprite(), card);
-    EXPECT_EQ(TextAt("Game/PictureFrame/Picture/Placeholder"), "3");
+    EXPECT_EQ(TextAt("Game/PictureFrame/Picture/Placeholder"), "2");
     EXPECT_EQ(log.ErrorCount(), 0) << log.Text();
     mEngine.reset();
     fs::remove_all(root);
