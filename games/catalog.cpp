@@ -3,6 +3,7 @@
 #include "games/guess_the_idiom/register.h"
 #include "games/mini/MiniBambooWindChimes/register.h"
 #include "games/mini/MiniFidgetSpinner/register.h"
+#include "games/mini/MiniSteelBall/register.h"
 #include "games/mini/MiniWoodcube/register.h"
 
 namespace game {
@@ -25,7 +26,7 @@ constexpr CatalogEntry kCatalog[] = {
     {"Mini", "BambooWindChimes", MiniBambooWindChimes::Register},
     {"Mini", "FidgetSpinner", MiniFidgetSpinner::Register},
     {"Mini", "SwitchesAndButtons", nullptr},
-    {"Mini", "SteelBall", nullptr},
+    {"Mini", "SteelBall", MiniSteelBall::Register},
     {"Mini", "Pea", nullptr},
     {"Mini", "PsychedelicSwing", nullptr},
     {"Mini", "FindLoveLetters", nullptr},

@@ -20,6 +20,7 @@
 #include "engine/input/input.h"
 #include "engine/physics2d/body2d.h"
 #include "engine/physics2d/joints2d.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -308,6 +309,76 @@ TEST(FrameAllocations, DraggingInTheWindChimesMakesNoHeapAllocation) {
     fs::remove_all(dir);
     if (steadyAllocations) PrintFirstStacks(steadyAllocations);
     EXPECT_EQ(steadyAllocations, 0) << "heap allocations in 100 frames of a drag";
+#endif
+}
+
+}  // namespace
+
+namespace {
+
+// A drag that is under way costs nothing either: the steel-ball toy with a ball held and swept to
+// and fro through the free band above the rows while the frames are counted. (Headless runs log
+// every sound that starts, and those lines are strings; so the counted sweep stays clear of the
+// other balls.)
+TEST(FrameAllocations, ASteelBallDragUnderWayMakesNoHeapAllocation) {
+#if !QUOVA_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the address sanitizer's allocator replaces operator new in this build";
+#else
+    void* warm[4];
+    (void)backtrace(warm, 4);
+    engine::RegisterEngineTypes();
+    game::RegisterGameTypes();
+    const fs::path dir = fs::temp_directory_path() / ("quova-alloc-sb-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::string error;
+    ASSERT_TRUE(game::ApplyEntryOverride("PhonePortrait", "Mini/SteelBall", error)) << error;
+    long steadyAllocations = 0;
+    {
+        engine::Engine eng(engine::EngineConfig{.assetRoot = QUOVA_DEFAULT_ASSET_DIR,
+                                                .settingsPath = (dir / "settings.sqlite").string(),
+                                                .seeded = true,
+                                                .seed = 1});
+        ASSERT_TRUE(engine::LoadSceneFile(eng, std::string(QUOVA_DEFAULT_ASSET_DIR) +
+                                                   "/scenes/Shell.json"));
+        for (int f = 0; f < 70; ++f) eng.RunFrame(1.0f / 60.0f);
+        engine::SceneObject* toy = eng.GetScene().Find("/GameContainer/Game(Clone)");
+        ASSERT_NE(toy, nullptr);
+        const auto* camera = toy->FindChild("Camera")->GetComponent<engine::Camera>();
+        engine::SceneObject* balls = toy->FindChild("Tray/Balls");
+        ASSERT_GT(balls->ChildCount(), 0u);
+        auto screen = [&](float x, float y) {
+            const engine::Vec3 s = camera->WorldToScreenPoint({x, y, 0});
+            return engine::Vec2{s.x, s.y};
+        };
+        // The last ball is in the top row.
+        engine::SceneObject* held = balls->Child(balls->ChildCount() - 1);
+        const engine::Vec3 at = held->Position();
+        engine::Input& input = eng.GetInput();
+        input.PointerDown(screen(at.x, at.y));
+        eng.RunFrame(1.0f / 60.0f);
+        ASSERT_NE(held->GetComponent<engine::DragJoint2D>(), nullptr);
+        // Up into the band between the top row and the rim (y 2.62 to 4.7 in the tray, which
+        // sits 0.3 below the middle), then to and fro along it.
+        const float band = 3.3f;
+        auto sweep = [&](int frame) {
+            input.PointerMove(screen(2.4f * std::sin(static_cast<float>(frame) * 0.05f), band));
+            eng.RunFrame(1.0f / 60.0f);
+        };
+        for (int f = 0; f < 90; ++f) sweep(0);
+        for (int f = 0; f < 30; ++f) sweep(f);
+        {
+            CountedSpan span;
+            for (int f = 30; f < 130; ++f) sweep(f);
+            steadyAllocations = span.Count();
+        }
+        ASSERT_NE(held->GetComponent<engine::DragJoint2D>(), nullptr) << "still held";
+        EXPECT_NEAR(held->Position().y, band, 0.2f);
+        input.PointerUp(screen(0, 0));
+        eng.RunFrame(1.0f / 60.0f);
+    }
+    fs::remove_all(dir);
+    if (steadyAllocations) PrintFirstStacks(steadyAllocations);
+    EXPECT_EQ(steadyAllocations, 0) << "heap allocations in 100 frames of a steel-ball drag";
 #endif
 }
 
