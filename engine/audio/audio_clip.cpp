@@ -1,5 +1,8 @@
 #include "engine/audio/audio_clip.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/audio/audio_stream.h"
 
 namespace engine {
@@ -11,15 +14,28 @@ bool EndsWith(const std::string& s, std::string_view end) {
 
 // Decodes the rest of an open stream into `samples`.
 bool DecodeAll(AudioStream& stream, std::vector<int16_t>& samples, std::string& error) {
-    if (stream.HeaderFrames() > 0)
-        samples.reserve(size_t(stream.HeaderFrames()) * size_t(stream.Channels()));
+    const size_t channels = size_t(std::max(stream.Channels(), 1));
+    if (stream.HeaderFrames() > 0) samples.reserve(size_t(stream.HeaderFrames()) * channels);
+    // Up to the length the header gives, straight into the reserved samples; anything past it
+    // (or all of a file without one) through a small buffer, so that the samples never grow to
+    // twice their size for the last few frames.
     constexpr int64_t kChunk = 16384;
+    int16_t more[2048];
+    const int64_t moreFrames = int64_t(std::size(more) / channels);
     for (;;) {
-        const size_t had = samples.size();
-        samples.resize(had + size_t(kChunk) * size_t(stream.Channels()));
-        const int64_t got = stream.Read(samples.data() + had, kChunk, false);
-        samples.resize(had + size_t(got) * size_t(stream.Channels()));
-        if (got < kChunk) break;
+        const int64_t left = stream.HeaderFrames() - int64_t(samples.size() / channels);
+        if (left > 0 || moreFrames == 0) {
+            const int64_t want = std::min(kChunk, std::max<int64_t>(left, 1));
+            const size_t had = samples.size();
+            samples.resize(had + size_t(want) * channels);
+            const int64_t got = stream.Read(samples.data() + had, want, false);
+            samples.resize(had + size_t(got) * channels);
+            if (got < want) break;
+        } else {
+            const int64_t got = stream.Read(more, moreFrames, false);
+            samples.insert(samples.end(), more, more + size_t(got) * channels);
+            if (got < moreFrames) break;
+        }
     }
     if (!stream.Error().empty()) {
         error = stream.Error();

@@ -107,6 +107,7 @@ TEST_F(AudioClipTest, DecodesWavAndOggIntoSixteenBitFrames) {
         EXPECT_EQ(clip->SampleRate(), c.rate);
         EXPECT_EQ(clip->Frames(), c.frames);
         EXPECT_EQ(clip->Samples().size(), size_t(c.frames) * size_t(c.channels));
+        EXPECT_EQ(clip->Samples().capacity(), clip->Samples().size()) << "no memory to spare";
         EXPECT_NEAR(clip->Length(), double(c.frames) / c.rate, 1e-9);
         EXPECT_NEAR(Peak(*clip), 16383, c.peakTolerance) << "normalised, neither cut nor scaled";
         EXPECT_EQ(clip->Name(), c.path);

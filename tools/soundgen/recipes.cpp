@@ -288,7 +288,9 @@ Sound Jingle(const SoundDef& sp, const RecipeEnv& env) {
     }
     double end = 0;
     for (const auto& n : sp.params["notes"]) end = std::max(end, n.at(0).get<double>());
-    Buffer b = Blank(env, end + 1.6);
+    // How long the bells ring after the last note; a short one fades out over its second half.
+    const double tail = sp.Num("tail", 1.6);
+    Buffer b = Blank(env, end + tail);
     Rng rng(sp.seed);
     const double sparkle = sp.Num("sparkle", 0);
     for (const auto& n : sp.params["notes"]) {
@@ -321,6 +323,14 @@ Sound Jingle(const SoundDef& sp, const RecipeEnv& env) {
                   rng);
     }
     AddRoom(b, env, 0.25, 0.8, 1.2);
+    if (tail < 1.6) {
+        b.resize(std::min(b.size(), static_cast<size_t>((end + tail) * env.rate)));
+        const size_t n = b.size(), from = n - std::min(n, static_cast<size_t>(tail * 0.5 * env.rate));
+        for (size_t i = from; i < n; ++i) {
+            const double t = static_cast<double>(n - i) / static_cast<double>(n - from);
+            b[i] *= static_cast<float>(0.5 - 0.5 * std::cos(3.14159265358979 * t));
+        }
+    }
     return Mono(std::move(b), env);
 }
 
