@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/field_codecs.h"
@@ -35,6 +36,32 @@ bool RectOpaque(SDL_Surface* s, const SDL_Rect& r) {
 }
 
 bool AllOpaque(SDL_Surface* s) { return s && RectOpaque(s, {0, 0, s->w, s->h}); }
+
+// Whether alpha changes by more than `step` between two neighbours, across or down.
+bool AlphaJumps(SDL_Surface* s, int step) {
+    if (!s || s->format->Amask == 0 || s->format->BytesPerPixel != 4) return false;
+    if (SDL_LockSurface(s) != 0) return false;
+    const Uint32 mask = s->format->Amask;
+    const int shift = s->format->Ashift;
+    auto alpha = [&](const Uint32* row, int x) { return int((row[x] & mask) >> shift); };
+    bool jumps = false;
+    const Uint32* above = nullptr;
+    for (int y = 0; y < s->h && !jumps; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                          size_t(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            const int a = alpha(row, x);
+            if ((x > 0 && std::abs(a - alpha(row, x - 1)) > step) ||
+                (above && std::abs(a - alpha(above, x)) > step)) {
+                jumps = true;
+                break;
+            }
+        }
+        above = row;
+    }
+    SDL_UnlockSurface(s);
+    return jumps;
+}
 
 // Width and height from a PNG's signature and IHDR chunk; false when the bytes do not start
 // like a PNG.
@@ -81,6 +108,11 @@ bool ImageData::RegionOpaque(const SDL_Rect& r) const {
     const bool opaque = RectOpaque(Surface(), r);
     mRegions.push_back({r, opaque});
     return opaque;
+}
+
+bool ImageData::HardEdged() const {
+    if (mHardEdged < 0) mHardEdged = AlphaJumps(Surface(), kHardEdgeStep) ? 1 : 0;
+    return mHardEdged == 1;
 }
 
 std::shared_ptr<ImageData> ImageData::Load(std::string bytes, const std::string& name,

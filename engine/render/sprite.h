@@ -58,6 +58,11 @@ public:
     // middle usually is, though its rounded corners are not. Found on the first question about
     // a region and remembered, for up to kMaxRegionAnswers regions; past those, false.
     bool RegionOpaque(const SDL_Rect& r) const;
+    // Whether the outline is crisp: somewhere alpha jumps by more than kHardEdgeStep between
+    // neighbouring pixels (a drawn shape), unlike a blurred shadow or glow. Such a picture is
+    // worth smooth sampling when turned. Found on the first question and remembered.
+    bool HardEdged() const;
+    static constexpr int kHardEdgeStep = 96;
     // Whether the pixels exist yet (a deferred picture before its first use says false).
     bool Decoded() const { return mSurface != nullptr; }
 
@@ -70,6 +75,7 @@ private:
 
     mutable SDL_Surface* mSurface = nullptr;
     mutable bool mOpaque = false;
+    mutable int8_t mHardEdged = -1;  // -1 until asked
     mutable std::string mBytes;  // compressed, until decoded
     struct RegionAnswer {
         SDL_Rect region;

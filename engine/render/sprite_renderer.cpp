@@ -93,13 +93,15 @@ void SpriteRenderer::CopyQuad(SDL_Renderer* renderer, SDL_Texture* tex, const Ve
     if (flipX) flip ^= SDL_FLIP_HORIZONTAL;
     if (flipY != (cross > 0)) flip ^= SDL_FLIP_VERTICAL;
     const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
-    // A turned picture near its own size is sampled smoothly, so its outline is soft rather
-    // than stair-stepped (the software renderer turns with nearest sampling otherwise). Upright
-    // copies, and close-ups whose texels are meant to show, keep exact texels. SDL reads the
-    // mode when its queue runs, so the queue is run around the change.
+    // A turned picture with a crisp outline, near its own size, is sampled smoothly, so its
+    // outline is soft rather than stair-stepped (the software renderer turns with nearest
+    // sampling otherwise). Smooth turning costs some three times as much there, so pictures
+    // already soft at the edge (shadows, glows) keep nearest sampling, as do upright copies and
+    // close-ups whose texels are meant to show. SDL reads the mode when its queue runs, so the
+    // queue is run around the change.
     const float quarter = std::fabs(std::remainder(angle, 90.0f));
     const float texel = std::max(w / float(std::max(src.w, 1)), h / float(std::max(src.h, 1)));
-    const bool turned = quarter > 0.01f && texel <= 2.0f;
+    const bool turned = quarter > 0.01f && texel <= 2.0f && sprite->Image().HardEdged();
     if (turned) {
         SDL_RenderFlush(renderer);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);

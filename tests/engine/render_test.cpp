@@ -128,6 +128,32 @@ TEST_F(RenderTest, ATurnedSpriteHasASoftOutlineAndAnUprightOneKeepsItsTexels) {
     EXPECT_EQ(InBetweenPixels(*this, 200), 0) << "a quarter turn keeps its texels";
 }
 
+TEST(ImageEdges, ACrispOutlineIsHardEdgedAndABlurredOrOpaqueOneIsNot) {
+    struct Case {
+        const char* what;
+        int blur;  // pixels over which alpha rises from 0 to 255; 0 for none at all
+        bool hard;
+    };
+    const Case cases[] = {{"drawn square, antialiased", 2, true},
+                          {"blurred shadow", 12, false},
+                          {"wholly opaque", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(s, nullptr);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                // Alpha rises from the border inwards over `blur` pixels.
+                const int in = std::min(std::min(x, 63 - x), std::min(y, 63 - y));
+                const int a = c.blur == 0 ? 255 : std::min(255, in * 255 / c.blur);
+                static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
+                    SDL_MapRGBA(s->format, 200, 100, 50, Uint8(a));
+            }
+        const engine::ImageData image(s);
+        EXPECT_EQ(image.HardEdged(), c.hard);
+    }
+}
+
 TEST_F(RenderTest, SpritesDrawFarToNearThenByOrder) {
     MakeCamera(true);
     auto add = [&](const char* name, float z, int order, engine::Color c) {
