@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <memory>
 #include <string>
 
 #include "app/game_types.h"
@@ -190,18 +191,65 @@ TEST(FrameAllocations, SteadyShellFramesMakeNoHeapAllocation) {
 #endif
 }
 
+#if QUOVA_COUNT_ALLOCATIONS
+// The shell opened on the toy `entry` ("Mini/SteelBall") in portrait, past its launcher, with a
+// settings folder of its own that goes with it.
+class ToyShell {
+public:
+    explicit ToyShell(const std::string& entry)
+        : mDir(fs::temp_directory_path() /
+               ("quova-alloc-toy-" + std::to_string(getpid()) + "-" + std::to_string(sCount++))) {
+        fs::create_directories(mDir);
+        std::string error;
+        if (!game::ApplyEntryOverride("PhonePortrait", entry, error)) {
+            ADD_FAILURE() << error;
+            return;
+        }
+        mEngine = std::make_unique<engine::Engine>(
+            engine::EngineConfig{.assetRoot = QUOVA_DEFAULT_ASSET_DIR,
+                                 .settingsPath = (mDir / "settings.sqlite").string(),
+                                 .seeded = true,
+                                 .seed = 1});
+        if (!engine::LoadSceneFile(*mEngine,
+                                   std::string(QUOVA_DEFAULT_ASSET_DIR) + "/scenes/Shell.json")) {
+            ADD_FAILURE() << "the shell scene did not load";
+            mEngine.reset();
+            return;
+        }
+        Frames(70);
+    }
+    ~ToyShell() {
+        mEngine.reset();
+        fs::remove_all(mDir);
+    }
+    // Null when the toy could not be opened (the failure is recorded).
+    engine::Engine* Engine() { return mEngine.get(); }
+    void Frames(int n) {
+        for (int f = 0; f < n; ++f) mEngine->RunFrame(1.0f / 60.0f);
+    }
+
+private:
+    static inline int sCount = 0;
+    fs::path mDir;
+    std::unique_ptr<engine::Engine> mEngine;
+};
+
+void PrepareCounting() {
+    void* warm[4];
+    (void)backtrace(warm, 4);
+    engine::RegisterEngineTypes();
+    game::RegisterGameTypes();
+}
+
+#endif
+
 // The fidget spinner while the finger is at work: turning it round by an arm (the drag joint),
 // carrying it by the hub (the pin), and spinning free with its whirr and blur following.
 TEST(FrameAllocations, SteadySpinnerFramesMakeNoHeapAllocationOnceTheFingerIsAtWork) {
 #if !QUOVA_COUNT_ALLOCATIONS
     GTEST_SKIP() << "the address sanitizer's allocator replaces operator new in this build";
 #else
-    void* warm[4];
-    (void)backtrace(warm, 4);
-    engine::RegisterEngineTypes();
-    game::RegisterGameTypes();
-    std::string error;
-    ASSERT_TRUE(game::ApplyEntryOverride("PhonePortrait", "Mini/FidgetSpinner", error)) << error;
+    PrepareCounting();
     // Portrait pixels: the hub at (375, 667), 121 pixels a unit; the upper arm 175 pixels up.
     const struct {
         const char* what;
@@ -211,19 +259,11 @@ TEST(FrameAllocations, SteadySpinnerFramesMakeNoHeapAllocationOnceTheFingerIsAtW
                   {"carrying it by the hub", 0, false},
                   {"spinning free", 175, true}};
     for (const auto& c : kCases) {
-        const fs::path dir =
-            fs::temp_directory_path() / ("quova-alloc-spinner-" + std::to_string(getpid()));
-        fs::create_directories(dir);
         long steadyAllocations = 0;
         {
-            engine::Engine eng(
-                engine::EngineConfig{.assetRoot = QUOVA_DEFAULT_ASSET_DIR,
-                                     .settingsPath = (dir / "settings.sqlite").string(),
-                                     .seeded = true,
-                                     .seed = 1});
-            ASSERT_TRUE(engine::LoadSceneFile(eng, std::string(QUOVA_DEFAULT_ASSET_DIR) +
-                                                       "/scenes/Shell.json"));
-            for (int f = 0; f < 70; ++f) eng.RunFrame(1.0f / 60.0f);
+            ToyShell shell("Mini/FidgetSpinner");
+            ASSERT_NE(shell.Engine(), nullptr);
+            engine::Engine& eng = *shell.Engine();
             engine::Input& input = eng.GetInput();
             // The finger goes round the hub, a turn every two seconds; the carried hub follows a
             // circle of its own.
@@ -253,7 +293,6 @@ TEST(FrameAllocations, SteadySpinnerFramesMakeNoHeapAllocationOnceTheFingerIsAtW
                 steadyAllocations = span.Count();
             }
         }
-        fs::remove_all(dir);
         if (steadyAllocations) PrintFirstStacks(steadyAllocations);
         EXPECT_EQ(steadyAllocations, 0) << "heap allocations in 100 frames " << c.what;
     }
@@ -266,23 +305,12 @@ TEST(FrameAllocations, DraggingInTheWindChimesMakesNoHeapAllocation) {
 #if !QUOVA_COUNT_ALLOCATIONS
     GTEST_SKIP() << "the address sanitizer's allocator replaces operator new in this build";
 #else
-    void* warm[4];
-    (void)backtrace(warm, 4);
-    engine::RegisterEngineTypes();
-    game::RegisterGameTypes();
-    const fs::path dir = fs::temp_directory_path() / ("quova-alloc-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    std::string error;
-    ASSERT_TRUE(game::ApplyEntryOverride("PhonePortrait", "Mini/BambooWindChimes", error)) << error;
+    PrepareCounting();
     long steadyAllocations = 0;
     {
-        engine::Engine eng(engine::EngineConfig{.assetRoot = QUOVA_DEFAULT_ASSET_DIR,
-                                                .settingsPath = (dir / "settings.sqlite").string(),
-                                                .seeded = true,
-                                                .seed = 1});
-        ASSERT_TRUE(engine::LoadSceneFile(
-            eng, std::string(QUOVA_DEFAULT_ASSET_DIR) + "/scenes/Shell.json"));
-        for (int f = 0; f < 70; ++f) eng.RunFrame(1.0f / 60.0f);
+        ToyShell shell("Mini/BambooWindChimes");
+        ASSERT_NE(shell.Engine(), nullptr);
+        engine::Engine& eng = *shell.Engine();
         // The middle tube, swung a little to and fro, clear of its neighbours.
         const auto at = [](int f) { return engine::Vec2{375 + 20 * std::sin(f * 0.05f), 742}; };
         eng.GetInput().PointerDown(at(0));
@@ -306,7 +334,6 @@ TEST(FrameAllocations, DraggingInTheWindChimesMakesNoHeapAllocation) {
         eng.GetInput().PointerUp(at(f));
         eng.RunFrame(1.0f / 60.0f);
     }
-    fs::remove_all(dir);
     if (steadyAllocations) PrintFirstStacks(steadyAllocations);
     EXPECT_EQ(steadyAllocations, 0) << "heap allocations in 100 frames of a drag";
 #endif
@@ -324,23 +351,12 @@ TEST(FrameAllocations, ASteelBallDragUnderWayMakesNoHeapAllocation) {
 #if !QUOVA_COUNT_ALLOCATIONS
     GTEST_SKIP() << "the address sanitizer's allocator replaces operator new in this build";
 #else
-    void* warm[4];
-    (void)backtrace(warm, 4);
-    engine::RegisterEngineTypes();
-    game::RegisterGameTypes();
-    const fs::path dir = fs::temp_directory_path() / ("quova-alloc-sb-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    std::string error;
-    ASSERT_TRUE(game::ApplyEntryOverride("PhonePortrait", "Mini/SteelBall", error)) << error;
+    PrepareCounting();
     long steadyAllocations = 0;
     {
-        engine::Engine eng(engine::EngineConfig{.assetRoot = QUOVA_DEFAULT_ASSET_DIR,
-                                                .settingsPath = (dir / "settings.sqlite").string(),
-                                                .seeded = true,
-                                                .seed = 1});
-        ASSERT_TRUE(engine::LoadSceneFile(eng, std::string(QUOVA_DEFAULT_ASSET_DIR) +
-                                                   "/scenes/Shell.json"));
-        for (int f = 0; f < 70; ++f) eng.RunFrame(1.0f / 60.0f);
+        ToyShell shell("Mini/SteelBall");
+        ASSERT_NE(shell.Engine(), nullptr);
+        engine::Engine& eng = *shell.Engine();
         engine::SceneObject* toy = eng.GetScene().Find("/GameContainer/Game(Clone)");
         ASSERT_NE(toy, nullptr);
         const auto* camera = toy->FindChild("Camera")->GetComponent<engine::Camera>();
@@ -376,7 +392,6 @@ TEST(FrameAllocations, ASteelBallDragUnderWayMakesNoHeapAllocation) {
         input.PointerUp(screen(0, 0));
         eng.RunFrame(1.0f / 60.0f);
     }
-    fs::remove_all(dir);
     if (steadyAllocations) PrintFirstStacks(steadyAllocations);
     EXPECT_EQ(steadyAllocations, 0) << "heap allocations in 100 frames of a steel-ball drag";
 #endif

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "lcg.h"
 #include "motifs.h"
 #include "paint.h"
 #include "recipe.h"
@@ -13,15 +14,6 @@
 namespace artgen {
 
 namespace {
-
-// A fixed-seed generator so that decorations land in the same places on every build.
-struct Lcg {
-    uint32_t state;
-    double Next() {
-        state = state * 1664525u + 1013904223u;
-        return (state >> 8) / 16777216.0;
-    }
-};
 
 void Background(RecipeContext& c) {
     cairo_t* cr = c.cr;

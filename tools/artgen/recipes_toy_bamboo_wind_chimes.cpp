@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "lcg.h"
 #include "motifs.h"
 #include "paint.h"
 #include "recipe.h"
@@ -16,15 +17,6 @@ namespace {
 Rgba H(const char* hex) {
     return *ParseHex(hex);
 }
-
-// A fixed-seed generator so that decorations land in the same places on every build.
-struct Lcg {
-    uint32_t state;
-    double Next() {
-        state = state * 1664525u + 1013904223u;
-        return (state >> 8) / 16777216.0;
-    }
-};
 
 // A horizontal fill across [x0, x1] that shades a cylinder: dark edges, a light band left of
 // the middle.

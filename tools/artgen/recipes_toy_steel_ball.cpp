@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "lcg.h"
 #include "motifs.h"
 #include "paint.h"
 #include "recipe.h"
@@ -10,15 +11,6 @@
 namespace artgen {
 
 namespace {
-
-// Small deterministic noise for the velvet's nap.
-struct Lcg {
-    uint32_t state;
-    double Next() {
-        state = state * 1664525u + 1013904223u;
-        return (state >> 8) / 16777216.0;
-    }
-};
 
 void AddStop(cairo_pattern_t* p, double at, Rgba c) {
     cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, c.a);

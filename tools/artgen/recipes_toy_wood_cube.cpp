@@ -5,21 +5,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "lcg.h"
 #include "paint.h"
 #include "recipe.h"
 
 namespace artgen {
 
 namespace {
-
-// A fixed-seed generator so that grain and felt land the same on every build.
-struct Lcg {
-    uint32_t state;
-    double Next() {
-        state = state * 1664525u + 1013904223u;
-        return (state >> 8) / 16777216.0;
-    }
-};
 
 // A cube's top face filling the sprite: a chamfered rim around a lighter face, wood grain, a
 // small knot, the bevel's light upper-left and dark lower-right edges, a gloss and a thin outline.
