@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <stdexcept>
@@ -42,6 +43,15 @@ public:
         if (!Has(key)) return fallback;
         if (!mJ[key].is_number()) Fail(std::string(key) + " is no number");
         return mJ[key].get<double>();
+    }
+    // A whole number of things (copies, lines, points) within [lo, hi]; anything else is refused
+    // rather than left to make a picture that takes forever.
+    int Count(const char* key, int fallback, int lo, int hi) const {
+        const double v = Num(key, fallback);
+        if (!(v >= lo && v <= hi) || v != std::floor(v))
+            Fail(std::string(key) + " must be a whole number from " + std::to_string(lo) + " to " +
+                 std::to_string(hi));
+        return static_cast<int>(v);
     }
     bool Flag(const char* key, bool fallback) const {
         if (!Has(key)) return fallback;
@@ -289,10 +299,8 @@ private:
     // A count of the same emoji in a row, a column or a grid, centred on `at`.
     void Row(const Item& it) {
         const std::string e = it.Str("row", "");
-        const int n = static_cast<int>(it.Num("n", 3));
-        if (n < 1 || n > 60) it.Fail("n must be 1 to 60");
-        const int cols = static_cast<int>(it.Num("cols", n));
-        if (cols < 1) it.Fail("cols must be at least 1");
+        const int n = it.Count("n", 3, 1, 60);
+        const int cols = it.Count("cols", n, 1, 60);
         const int rows = (n + cols - 1) / cols;
         const double size = it.Num("size", 50), gap = it.Num("gap", size * 0.2);
         const double step = size + gap;
@@ -407,7 +415,9 @@ private:
         const std::vector<Point> pts = it.Points("crack", 2);
         const Point a = pts[0], b = pts.back();
         const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
-        const int teeth = std::max(2, static_cast<int>(len / 18));
+        if (len < 1) it.Fail("crack is too short");
+        // A tooth every 18 units, at most 100 (the card is 440 across).
+        const int teeth = static_cast<int>(std::clamp(len / 18, 2.0, 100.0));
         const double amp = it.Num("zig", 8);
         cairo_move_to(mCr, a.x, a.y);
         for (int i = 1; i < teeth; ++i) {
@@ -477,7 +487,7 @@ private:
         } else if (kind == "star") {
             StarPath(mCr, 0, 0, size.x / 2, size.x / 4.4);
         } else if (kind == "burst") {
-            BurstPath(0, 0, size.x / 2, size.y / 2, static_cast<int>(it.Num("points", 12)));
+            BurstPath(0, 0, size.x / 2, size.y / 2, it.Count("points", 12, 3, 64));
         } else if (kind == "cloud") {
             cairo_restore(mCr);
             Cloud(mCr, at.x, at.y, size.x, it.Colour("fill", "paper"));
@@ -559,7 +569,7 @@ private:
         const Point at = Item::ToPoint(it.Raw("motion"), it, "motion");
         const double dir = it.Num("dir", 0) * kPi / 180;
         const double len = it.Num("len", 60), spread = it.Num("spread", 36);
-        const int n = static_cast<int>(it.Num("n", 3));
+        const int n = it.Count("n", 3, 1, 20);
         const double bx = -std::cos(dir), by = -std::sin(dir), nx = -by, ny = bx;
         for (int i = 0; i < n; ++i) {
             const double off = n == 1 ? 0 : (i - (n - 1) / 2.0) * spread / (n - 1) * 2;
