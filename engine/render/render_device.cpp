@@ -95,7 +95,7 @@ SDL_Texture* RenderDevice::TextureFor(const std::shared_ptr<ImageData>& image) {
     if (!image) return nullptr;
     auto it = mImageTextures.find(image->Id());
     if (it != mImageTextures.end()) return it->second.texture;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(mRenderer, image->Surface());
+    SDL_Texture* t = SDL_CreateTextureFromSurface(mRenderer, image->PixelsForTexture());
     if (!t) {
         Log::Error(std::string("cannot make a texture: ") + SDL_GetError());
         return nullptr;
@@ -183,8 +183,22 @@ SDL_Surface* RenderDevice::BlendTarget() const {
 
 void RenderDevice::CopyImage(const std::shared_ptr<ImageData>& image, const SDL_Rect& src,
                              const SDL_FRect& dst, Color tint) {
+    const long made = mTexturesMade;
     SDL_Texture* tex = TextureFor(image);
     if (!tex) return;
+    // A picture met for the first time is held by its new texture once this copy has asked
+    // what it asks of the pixels (its opaque region, an exact blend, which keeps them): the
+    // screen's pictures are not held twice, not even while the first frame decodes them all.
+    if (mTexturesMade != made) {
+        CopyImageWith(tex, image, src, dst, tint);
+        image->ReleasePixels();
+        return;
+    }
+    CopyImageWith(tex, image, src, dst, tint);
+}
+
+void RenderDevice::CopyImageWith(SDL_Texture* tex, const std::shared_ptr<ImageData>& image,
+                                 const SDL_Rect& src, const SDL_FRect& dst, Color tint) {
     CopyPiece pieces[kMaxCopyPieces];
     const int n = CutCopy(src, dst, DrawBounds(mRenderer), pieces);
     if (n == 0) return;

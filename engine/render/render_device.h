@@ -83,6 +83,8 @@ public:
     // when it covers the whole output. On the software path a scaled opaque copy, or one
     // reaching past the output, is drawn 1:1 from a copy pre-scaled to its size (same nearest
     // sampling); a translucent one inside the output is blended by ScaledBlend. The same pixels.
+    // The copy that makes an image's texture lets the image's decoded pixels go unless
+    // something reads them (ImageData::ReleasePixels).
     void CopyImage(const std::shared_ptr<ImageData>& image, const SDL_Rect& src,
                    const SDL_FRect& dst, Color tint);
     // Copies `src` of a texture over `dst` with its own blend mode and colour, cut to what shows.
@@ -117,6 +119,8 @@ public:
 
 private:
     RenderDevice() = default;
+    void CopyImageWith(SDL_Texture* tex, const std::shared_ptr<ImageData>& image,
+                       const SDL_Rect& src, const SDL_FRect& dst, Color tint);
     struct ImageTexture {
         std::weak_ptr<ImageData> image;
         SDL_Texture* texture;

@@ -85,6 +85,7 @@ bool PngSize(const std::string& b, int& width, int& height) {
 ImageData::ImageData(SDL_Surface* surface)
     : mSurface(surface),
       mOpaque(AllOpaque(surface)),
+      mDecodedOnce(true),
       mWidth(surface->w),
       mHeight(surface->h),
       mId(gNextImageId++) {}
@@ -105,13 +106,13 @@ bool ImageData::RegionOpaque(const SDL_Rect& r) const {
         if (SDL_RectEquals(&a.region, &r)) return a.opaque;
     // Past the regions remembered, say blended rather than scan pixels on every draw.
     if (mRegions.size() >= kMaxRegionAnswers) return false;
-    const bool opaque = RectOpaque(Surface(), r);
+    const bool opaque = RectOpaque(Pixels(), r);
     mRegions.push_back({r, opaque});
     return opaque;
 }
 
 bool ImageData::HardEdged() const {
-    if (mHardEdged < 0) mHardEdged = AlphaJumps(Surface(), kHardEdgeStep) ? 1 : 0;
+    if (mHardEdged < 0) mHardEdged = AlphaJumps(Pixels(), kHardEdgeStep) ? 1 : 0;
     return mHardEdged == 1;
 }
 
@@ -139,9 +140,18 @@ void ImageData::DecodeKept() const {
         SDL_FillRect(pixels, nullptr, 0);
         SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_BLEND);
         mOpaque = false;
+        // Broken bytes are not worth decoding again: the stand-in stays.
+        std::string().swap(mBytes);
     }
     mSurface = pixels;
-    std::string().swap(mBytes);
+    mDecodedOnce = true;
+}
+
+bool ImageData::ReleasePixels() const {
+    if (!mSurface || mBytes.empty() || mPixelsRead) return false;
+    SDL_FreeSurface(mSurface);
+    mSurface = nullptr;
+    return true;
 }
 
 ImageData::~ImageData() {

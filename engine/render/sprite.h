@@ -20,7 +20,9 @@ namespace engine {
 //
 // A PNG read from the resources keeps its compressed bytes and is decoded the first time its
 // pixels are needed (its first texture), so pictures that are never shown (the other shape's
-// launcher and background, panels not opened) cost neither decoding time nor memory. Its size
+// launcher and background, panels not opened) cost neither decoding time nor memory. Once its
+// texture is made, the renderer may let the decoded pixels go (ReleasePixels), so a picture
+// is held once, not twice. Its size
 // comes from the file's header, which is checked when the file is loaded; pixels that then fail
 // to decode give one error line and a transparent picture of that size. Main thread only.
 class ImageData {
@@ -40,18 +42,25 @@ public:
     // A blank picture of one colour (tests, and a visible stand-in for a broken file).
     static std::shared_ptr<ImageData> Solid(int width, int height, Color color);
 
-    // The pixels, decoded now if they were not yet.
+    // The pixels, decoded now if they were not yet (or again, if they were let go once a
+    // texture held them). A caller that reads the pixels here keeps them from then on.
     SDL_Surface* Surface() const {
-        if (!mSurface) DecodeKept();
-        return mSurface;
+        mPixelsRead = true;
+        return Pixels();
     }
+    // The pixels to make a texture of; reading them this way does not keep them.
+    SDL_Surface* PixelsForTexture() const { return Pixels(); }
+    // Lets the decoded pixels go, keeping the compressed bytes to decode them again: for a
+    // picture read from the resources whose pixels only a texture needs (nothing has asked for
+    // Surface()). True when they were let go.
+    bool ReleasePixels() const;
     int Width() const { return mWidth; }
     int Height() const { return mHeight; }
     uint64_t Id() const { return mId; }
     // Every pixel has alpha 255 (found once, when the pixels are decoded): drawn at full alpha
     // it can be copied without blending.
     bool Opaque() const {
-        if (!mSurface) DecodeKept();
+        if (!mDecodedOnce) Pixels();
         return mOpaque;
     }
     // Whether every pixel of `r` (a region of the picture) has alpha 255: a nine-slice panel's
@@ -63,20 +72,28 @@ public:
     // worth smooth sampling when turned. Found on the first question and remembered.
     bool HardEdged() const;
     static constexpr int kHardEdgeStep = 96;
-    // Whether the pixels exist yet (a deferred picture before its first use says false).
-    bool Decoded() const { return mSurface != nullptr; }
+    // Whether the pixels have been decoded (a deferred picture before its first use says false).
+    bool Decoded() const { return mDecodedOnce; }
+    // Whether the decoded pixels are held now (false before the first use and once let go).
+    bool HoldsPixels() const { return mSurface != nullptr; }
 
     // Largest side a header may claim, so a damaged one cannot ask for gigabytes.
     static constexpr int kMaxSide = 16384;
 
 private:
     ImageData(std::string bytes, std::string name, int width, int height);
+    SDL_Surface* Pixels() const {
+        if (!mSurface) DecodeKept();
+        return mSurface;
+    }
     void DecodeKept() const;
 
     mutable SDL_Surface* mSurface = nullptr;
     mutable bool mOpaque = false;
+    mutable bool mDecodedOnce = false;
+    mutable bool mPixelsRead = false;
     mutable int8_t mHardEdged = -1;  // -1 until asked
-    mutable std::string mBytes;  // compressed, until decoded
+    mutable std::string mBytes;  // compressed; kept to decode again unless they proved broken
     struct RegionAnswer {
         SDL_Rect region;
         bool opaque;

@@ -140,6 +140,60 @@ TEST_F(DeviceTest, TheClearWaitsForTheFirstDrawAndGoesUnderAFullScreenOpaqueCopy
     EXPECT_EQ(At(5, 5), std::make_pair(0, 255));
 }
 
+// A picture read from the resources is held once: the copy that makes its texture lets the
+// decoded pixels go, and later copies and questions need no decoding. A picture whose pixels
+// are read keeps them; one let go decodes again when they are read.
+TEST_F(DeviceTest, APictureIsHeldByItsTextureAlone) {
+    ASSERT_TRUE(device);
+    auto deferred = [](Color fill) {
+        auto solid = ImageData::Solid(8, 6, fill);
+        std::string error;
+        auto image = ImageData::Load(Png(solid->Surface()), "picture", error);
+        EXPECT_TRUE(image) << error;
+        return image;
+    };
+    const Color green{0, 1, 0, 1}, half{0, 1, 0, 0.5f};
+    auto opaque = deferred(green), translucent = deferred(half), read = deferred(green);
+    ASSERT_TRUE(opaque && translucent && read);
+    EXPECT_FALSE(opaque->Decoded());
+    ASSERT_NE(read->Surface(), nullptr);  // read before its texture: kept
+
+    for (int frame = 0; frame < 2; ++frame) {
+        device->BeginFrame({1, 0, 0, 1});
+        device->CopyImage(opaque, {0, 0, 8, 6}, {0, 0, 8, 6}, {1, 1, 1, 1});
+        device->CopyImage(translucent, {0, 0, 8, 6}, {10, 0, 8, 6}, {1, 1, 1, 1});
+        device->CopyImage(read, {0, 0, 8, 6}, {20, 0, 8, 6}, {1, 1, 1, 1});
+        device->EndFrame();
+        EXPECT_FALSE(opaque->HoldsPixels()) << frame;
+        EXPECT_FALSE(translucent->HoldsPixels()) << frame;
+        EXPECT_TRUE(read->HoldsPixels()) << frame;
+        // What the copies asked is remembered, not decoded again.
+        EXPECT_TRUE(opaque->Opaque());
+        EXPECT_FALSE(translucent->Opaque());
+        EXPECT_FALSE(opaque->HoldsPixels());
+        EXPECT_EQ(At(2, 2), std::make_pair(0, 255)) << frame;
+        EXPECT_NEAR(At(12, 2).first, 128, 3) << frame;  // half-alpha rounds either way
+        EXPECT_NEAR(At(12, 2).second, 128, 3) << frame;
+        EXPECT_EQ(At(22, 2), std::make_pair(0, 255)) << frame;
+    }
+
+    // Read after they went: decoded again, the same pixels, and kept from then on.
+    SDL_Surface* again = opaque->Surface();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->w, 8);
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRGBA(static_cast<const Uint32*>(again->pixels)[0], again->format, &r, &g, &b, &a);
+    EXPECT_EQ(std::vector<int>({r, g, b, a}), std::vector<int>({0, 255, 0, 255}));
+    EXPECT_FALSE(opaque->ReleasePixels());
+    EXPECT_TRUE(opaque->HoldsPixels());
+    // Pictures made from pixels in memory have nothing to decode from: they keep them.
+    auto solid = ImageData::Solid(8, 6, green);
+    device->BeginFrame({1, 0, 0, 1});
+    device->CopyImage(solid, {0, 0, 8, 6}, {0, 0, 8, 6}, {1, 1, 1, 1});
+    device->EndFrame();
+    EXPECT_TRUE(solid->HoldsPixels());
+}
+
 TEST_F(DeviceTest, PreScaledCopiesAreReusedAndFreed) {
     ASSERT_TRUE(device);
     // Opaque 8 x 6 picture: left half red, right half green.
