@@ -1,6 +1,7 @@
 #include "games/catalog.h"
 
 #include "games/guess_the_idiom/register.h"
+#include "games/mini/FindLoveLetters/register.h"
 #include "games/mini/MiniBambooWindChimes/register.h"
 #include "games/mini/MiniFidgetSpinner/register.h"
 #include "games/mini/MiniSteelBall/register.h"
@@ -29,7 +30,7 @@ constexpr CatalogEntry kCatalog[] = {
     {"Mini", "SteelBall", MiniSteelBall::Register},
     {"Mini", "Pea", nullptr},
     {"Mini", "PsychedelicSwing", nullptr},
-    {"Mini", "FindLoveLetters", nullptr},
+    {"Mini", "FindLoveLetters", FindLoveLetters::Register},
     {"Mini", "SmileyBoomBoom", nullptr},
 };
 

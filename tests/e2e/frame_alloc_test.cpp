@@ -398,3 +398,60 @@ TEST(FrameAllocations, ASteelBallDragUnderWayMakesNoHeapAllocation) {
 }
 
 }  // namespace
+
+namespace {
+
+// The love-letter pile while the finger shoves the top envelope round in circles over the others
+// (paper slides over paper, so nothing meets and no sound starts while the frames are counted).
+TEST(FrameAllocations, ShovingAnEnvelopeOverTheLoveLetterPileMakesNoHeapAllocation) {
+#if !QUOVA_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the address sanitizer's allocator replaces operator new in this build";
+#else
+    PrepareCounting();
+    long steadyAllocations = 0;
+    {
+        ToyShell shell("Mini/FindLoveLetters");
+        ASSERT_NE(shell.Engine(), nullptr);
+        engine::Engine& eng = *shell.Engine();
+        engine::SceneObject* toy = eng.GetScene().Find("/GameContainer/Game(Clone)");
+        ASSERT_NE(toy, nullptr);
+        ASSERT_EQ(toy->FindChild("Letters")->ChildCount(), 100u);
+        engine::SceneObject* top = toy->FindChild("Letters/Letter99");
+        ASSERT_NE(top, nullptr);
+        const auto* camera = toy->FindChild("Camera")->GetComponent<engine::Camera>();
+        auto screen = [&](float x, float y) {
+            const engine::Vec3 s = camera->WorldToScreenPoint({x, y, 0});
+            return engine::Vec2{s.x, s.y};
+        };
+        // Round a circle of 1.2 units about the middle of the pile, a turn every two seconds.
+        auto circle = [&](int frame) {
+            const float a = static_cast<float>(frame) * 0.0523599f;
+            return screen(1.2f * std::cos(a), -0.3f + 1.2f * std::sin(a));
+        };
+        engine::Input& input = eng.GetInput();
+        input.PointerDown(screen(top->Position().x, top->Position().y));
+        eng.RunFrame(1.0f / 60.0f);
+        ASSERT_NE(top->GetComponent<engine::DragJoint2D>(), nullptr) << "the finger holds it";
+        int f = 0;
+        for (; f < 60; ++f) {
+            input.PointerMove(circle(f));
+            eng.RunFrame(1.0f / 60.0f);
+        }
+        {
+            CountedSpan span;
+            for (int n = 0; n < 100; ++n, ++f) {
+                input.PointerMove(circle(f));
+                eng.RunFrame(1.0f / 60.0f);
+            }
+            steadyAllocations = span.Count();
+        }
+        ASSERT_NE(top->GetComponent<engine::DragJoint2D>(), nullptr) << "still held";
+        input.PointerUp(circle(f));
+        eng.RunFrame(1.0f / 60.0f);
+    }
+    if (steadyAllocations) PrintFirstStacks(steadyAllocations);
+    EXPECT_EQ(steadyAllocations, 0) << "heap allocations in 100 frames of a love-letter shove";
+#endif
+}
+
+}  // namespace
