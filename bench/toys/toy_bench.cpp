@@ -2,11 +2,14 @@
 // the finger goes down on a piece, circles for a few hundred frames and lifts. Each frame is
 // measured three ways beside the engine's own figures:
 //
-//   logic + physics  the engine's frame without drawing, against the same bodies, shapes and
-//                    drag joint in a raw Box2D world (built by walking the loaded scene's colliders
-//                    and their bodies) stepped the same number of 0.02 s steps
+//   logic + physics  the engine's frame without drawing, against the same bodies, shapes, layers
+//                    and drag joint in a raw Box2D world (built by walking the loaded scene's
+//                    colliders and their bodies) stepped the same number of 0.02 s steps, with
+//                    what a plain program does beside: contacts noted as they begin, the moving
+//                    bodies' poses read back
 //   drawing          the engine's drawing, against the same sprites copied with raw SDL calls
-//                    (textures loaded from the same pictures, at the same sizes and places)
+//                    (textures loaded from the same pictures, at the same sizes and places,
+//                    turned crisp pictures sampled smoothly as the engine samples them)
 //   allocations      heap allocations inside the engine's frame once the drag is under way
 //
 //   toy_bench [TEMPLATE] [--frames N] [--screen WxH] [--piece PATH]
@@ -19,6 +22,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -127,20 +131,67 @@ struct Series {
     double Worst() const { return Percentile(v, 1.0); }
 };
 
+// What a plain Box2D program that plays knocks and draws its bodies does beside stepping: a
+// layer table deciding which fixtures meet, the impact of each contact as it begins (point and
+// relative speed, for the knock's volume), and every moving body's pose read back for drawing.
+struct RawCallbacks : b2ContactListener, b2ContactFilter {
+    std::array<uint32_t, 32> collides{};  // per layer, the layers it meets
+    struct Contact {
+        b2Vec2 point, relativeVelocity;
+        bool begin;
+    };
+    std::vector<Contact> contacts;
+
+    static int LayerOf(b2Fixture* f) { return int(f->GetUserData().pointer & 31); }
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return (collides[LayerOf(a)] >> LayerOf(b)) & 1u;
+    }
+    void BeginContact(b2Contact* c) override {
+        b2WorldManifold m;
+        c->GetWorldManifold(&m);
+        const b2Vec2 p = c->GetManifold()->pointCount > 0 ? m.points[0] : b2Vec2_zero;
+        const b2Vec2 v = c->GetFixtureA()->GetBody()->GetLinearVelocityFromWorldPoint(p) -
+                         c->GetFixtureB()->GetBody()->GetLinearVelocityFromWorldPoint(p);
+        contacts.push_back({p, v, true});
+    }
+    void EndContact(b2Contact*) override { contacts.push_back({b2Vec2_zero, b2Vec2_zero, false}); }
+};
+
 // The same world in plain Box2D: one raw body per engine body (and per static collider without
-// one), with copies of the shapes, materials, filters and masses.
+// one), with copies of the shapes, materials, layers and masses.
 struct RawWorld {
     explicit RawWorld(b2Vec2 gravity) : world(gravity) {
         b2BodyDef def;
         ground = world.CreateBody(&def);
+        world.SetContactListener(&callbacks);
+        world.SetContactFilter(&callbacks);
+        callbacks.contacts.reserve(256);
     }
     b2World world;
     b2Body* ground;
+    RawCallbacks callbacks;
     std::map<const b2Body*, b2Body*> bodies;  // engine's native body to its raw twin
+    std::vector<b2Body*> moving;              // the twins that are not static
+    struct Pose {
+        b2Vec2 position;
+        float angle;
+    };
+    std::vector<Pose> poses;
     b2MouseJoint* joint = nullptr;
+
+    // One frame's physics: the steps, then the poses of the bodies that moved.
+    void Frame(int steps) {
+        callbacks.contacts.clear();
+        for (int i = 0; i < steps; ++i) world.Step(kStep, 8, 3);
+        poses.clear();
+        for (b2Body* b : moving)
+            if (b->IsAwake()) poses.push_back({b->GetPosition(), b->GetAngle()});
+    }
 
     void Copy(engine::Physics2D& physics, const std::vector<engine::Collider2D*>& colliders) {
         world.SetContinuousPhysics(physics.World().GetContinuousPhysics());
+        for (int layer = 0; layer < 32; ++layer)
+            callbacks.collides[layer] = physics.Layers().CollisionMask(layer);
         for (engine::Collider2D* c : colliders) {
             const b2Fixture* f = c->Native();
             if (!f) continue;
@@ -168,9 +219,11 @@ struct RawWorld {
             fd.restitution = f->GetRestitution();
             fd.isSensor = f->IsSensor();
             fd.filter = f->GetFilterData();
+            fd.userData.pointer = uintptr_t(c->Owner().Layer() & 31);
             raw->CreateFixture(&fd);
         }
         for (auto& [nb, raw] : bodies) {
+            if (nb->GetType() != b2_staticBody) moving.push_back(raw);
             if (nb->GetType() != b2_dynamicBody) continue;
             b2MassData mass;
             nb->GetMassData(&mass);
@@ -196,6 +249,7 @@ struct RawSprite {
     const engine::SpriteRenderer* renderer;
     SDL_Texture* texture;
     Vec2 units;  // size at scale 1
+    bool crisp;  // a crisp outline: sampled smoothly when turned, as the engine does
 };
 
 bool ParseSize(const char* text, int& w, int& h) {
@@ -306,7 +360,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        sprites.push_back({r, tex, r->GetSprite()->SizeInUnits()});
+        sprites.push_back({r, tex, r->GetSprite()->SizeInUnits(), r->GetSprite()->Image().HardEdged()});
     }
     // Far to near, as the world is drawn.
     std::stable_sort(sprites.begin(), sprites.end(), [](const RawSprite& a, const RawSprite& b) {
@@ -329,6 +383,14 @@ int main(int argc, char** argv) {
             const engine::Color c = s.renderer->GetColor();
             SDL_SetTextureColorMod(s.texture, Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255));
             SDL_SetTextureAlphaMod(s.texture, Uint8(c.a * 255));
+            // A program that wants smooth outlines on turned pictures asks for smooth sampling
+            // (the engine's choice for crisp pictures near their own size).
+            const float angle = o.EulerAngles().z;
+            const float texel = std::max(w / s.units.x, h / s.units.y) /
+                                s.renderer->GetSprite()->PixelsPerUnit();
+            const bool smooth =
+                s.crisp && std::fabs(std::remainder(angle, 90.0f)) > 0.01f && texel <= 2.0f;
+            SDL_SetTextureScaleMode(s.texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
             SDL_RenderCopyExF(sdl, s.texture, nullptr, &dst, -o.EulerAngles().z, nullptr,
                               SDL_FLIP_NONE);
         }
@@ -372,7 +434,7 @@ int main(int argc, char** argv) {
 
         // The raw twin: the same steps, then the joint aimed as the drag pattern aims it.
         const double r0 = Now();
-        for (int i = 0; i < st.physicsSteps; ++i) raw.world.Step(kStep, 8, 3);
+        raw.Frame(st.physicsSteps);
         if (!grabbed) {
             if (auto* j = piece->Owner().GetComponent<engine::DragJoint2D>()) {
                 const Vec2 anchor = piece->WorldPoint(j->Anchor());
