@@ -186,7 +186,7 @@ void Base(RecipeContext& c) {
                 const double x = w / 2 + s * (175 + rng.Next() * 45);
                 const double y = 34 + rng.Next() * 70;
                 EllipsePath(cr, x, y, 14 + rng.Next() * 12, 6 + rng.Next() * 4);
-                SetColour(cr, Alpha(i % 2 ? H("#9BCF7E") : H("#7DB86A"), 0.6));
+                SetColour(cr, Alpha(i % 2 ? H("#9BCF7E") : H("#7DB86A"), 0.45));
                 cairo_fill(cr);
             }
         }
@@ -244,9 +244,20 @@ void Background(RecipeContext& c) {
     // The water, darker towards the viewer, with the sun's path and faint ripples.
     cairo_rectangle(cr, 0, shore + 10, w, h - shore - 10);
     FillVertical(cr, shore + 10, h, H("#BFE1EA"), H("#7FBBD0"));
-    cairo_rectangle(cr, w / 2 + 180, shore + 10, 160, h - shore);
-    FillVertical(cr, shore + 10, h, Rgba{1, 0.98, 0.9, 0.45}, Rgba{1, 0.98, 0.9, 0});
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    // The sun's path: short glints under the sun, narrowing and fading towards the viewer.
+    for (int i = 0; i < 70; ++i) {
+        const double t = rng.Next();
+        const double y = shore + 16 + t * (h - shore - 20);
+        const double spread = 60 + 50 * (1 - t);
+        const double x = w / 2 + 260 + (rng.Next() * 2 - 1) * spread;
+        const double len = 20 + rng.Next() * 50;
+        cairo_move_to(cr, x - len / 2, y);
+        cairo_line_to(cr, x + len / 2, y);
+        cairo_set_line_width(cr, 3 + 2 * t);
+        SetColour(cr, Rgba{1, 0.99, 0.92, 0.55 * (1 - 0.7 * t)});
+        cairo_stroke(cr);
+    }
     for (int i = 0; i < 90; ++i) {
         const double t = rng.Next();
         const double y = shore + 24 + t * t * (h - shore - 30);
@@ -258,7 +269,7 @@ void Background(RecipeContext& c) {
         cairo_stroke(cr);
     }
     for (int i = 0; i < 14; ++i)
-        Sparkle(cr, w / 2 + 180 + rng.Next() * 160, shore + 40 + rng.Next() * (h - shore - 60),
+        Sparkle(cr, w / 2 + 200 + rng.Next() * 120, shore + 40 + rng.Next() * (h - shore - 60),
                 4 + rng.Next() * 5, Rgba{1, 1, 1, 0.8});
 }
 
