@@ -33,8 +33,10 @@ void StonePath(cairo_t* cr, double cx, double cy, double rx, double ry, double n
                          wobble * std::sin(5 * t + phase * 1.7) * 0.5;
         const double x = cx + rx * k * std::copysign(std::pow(std::fabs(c), 2 / n), c);
         const double y = cy + ry * k * std::copysign(std::pow(std::fabs(s), 2 / n), s);
-        if (i == 0) cairo_move_to(cr, x, y);
-        else cairo_line_to(cr, x, y);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
     }
     cairo_close_path(cr);
 }
@@ -158,7 +160,8 @@ void Base(RecipeContext& c) {
             const auto ledge = [&](double dy) {
                 cairo_move_to(cr, -10, y + dy - tilt);
                 for (double x = -10; x <= w + 10; x += 10)
-                    cairo_line_to(cr, x, y + dy - tilt + 2 * tilt * x / w + 5 * std::sin(x / 40 + ph));
+                    cairo_line_to(cr, x,
+                                  y + dy - tilt + 2 * tilt * x / w + 5 * std::sin(x / 40 + ph));
             };
             ledge(0);
             cairo_set_line_width(cr, 14 + rng.Next() * 8);

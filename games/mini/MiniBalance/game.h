@@ -29,7 +29,7 @@ class Game : public Mini::DragGame {
 public:
     static Game* instance;
 
-    static constexpr float kFallPerStep = 8;  // hundredths of a unit per physics step
+    static constexpr float kFallPerStep = 8;   // hundredths of a unit per physics step
     static constexpr float kFallDelay = 1.5f;  // seconds before the base sinks
 
     // The base: an object with a kinematic Body2D, moved with MoveTo.

@@ -11,8 +11,8 @@
 #include "app/game_types.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/engine_types.h"
 #include "engine/core/template.h"
+#include "engine/engine_types.h"
 #include "engine/input/input.h"
 #include "engine/physics2d/body2d.h"
 #include "engine/physics2d/collider2d.h"
@@ -142,8 +142,8 @@ TEST_F(BalanceTest, TheHalfHeightFollowsTheScreensShape) {
         float half;
     };
     const Case cases[] = {
-        {1080, 1920, 6.6666665f}, {1536, 2048, 6.57f}, {1080, 2160, 7.5f}, {1080, 2340, 8.125f},
-        {1334, 750, 6.57f},       {1920, 1080, 6.57f},
+        {1080, 1920, 6.6666665f}, {1536, 2048, 6.57f}, {1080, 2160, 7.5f},
+        {1080, 2340, 8.125f},     {1334, 750, 6.57f},  {1920, 1080, 6.57f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
