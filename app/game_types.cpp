@@ -18,6 +18,8 @@
 #include "app/switch_btn.h"
 #include "games/catalog.h"
 #include "i18n/register_i18n.h"
+#include "support/ortho_camera_adapter.h"
+#include "support/sprite2d_align.h"
 #include "support/utils.h"
 #include "tv/register_tv.h"
 
@@ -27,6 +29,8 @@ namespace game {
 void RegisterGameTypes() {
     App::SaveManager::Register();
     App::Utils::Register();
+    App::OrthoCameraAdapter::Register();
+    App::Sprite2DAlign::Register();
     App::AudioManager::Register();
     App::AppManager::Register();
     App::SwitchBtn::Register();

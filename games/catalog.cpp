@@ -2,6 +2,7 @@
 
 #include "games/guess_the_idiom/register.h"
 #include "games/mini/FindLoveLetters/register.h"
+#include "games/mini/MiniBalance/register.h"
 #include "games/mini/MiniBambooWindChimes/register.h"
 #include "games/mini/MiniFidgetSpinner/register.h"
 #include "games/mini/MiniSteelBall/register.h"
@@ -22,7 +23,7 @@ constexpr CatalogEntry kCatalog[] = {
     {"Mini", "Firework", nullptr},
     {"Mini", "Xylophone", nullptr},
     {"Mini", "BubbleWrap", nullptr},
-    {"Mini", "Balance", nullptr},
+    {"Mini", "Balance", MiniBalance::Register},
     {"Mini", "PingPongCup", nullptr},
     {"Mini", "BambooWindChimes", MiniBambooWindChimes::Register},
     {"Mini", "FidgetSpinner", MiniFidgetSpinner::Register},

@@ -12,11 +12,12 @@
 //                    turned crisp pictures sampled smoothly as the engine samples them)
 //   allocations      heap allocations inside the engine's frame once the drag is under way
 //
-//   toy_bench [TEMPLATE] [--frames N] [--screen WxH] [--piece PATH]
+//   toy_bench [TEMPLATE] [--frames N] [--screen WxH] [--piece PATH] [--warmup N]
 //
 // TEMPLATE is a resource path (default Games/Mini/WoodCube/Prefab/Game); PATH names the object
 // to press on, below the template's root (default: the first dynamic body whose centre lies on
-// its own collider).
+// its own collider). --warmup gives the frames after loading before the finger goes down
+// (default 30), for toys whose pieces appear later.
 
 #include <SDL_image.h>
 #include <box2d/box2d.h>
@@ -258,19 +259,22 @@ bool ParseSize(const char* text, int& w, int& h) {
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: toy_bench [TEMPLATE] [--frames N] [--screen WxH] [--piece PATH]\n");
+                 "usage: toy_bench [TEMPLATE] [--frames N] [--screen WxH] [--piece PATH] "
+                 "[--warmup N]\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string templatePath = "Games/Mini/WoodCube/Prefab/Game", piecePath;
-    int frames = 300, width = 750, height = 1334;
+    int frames = 300, width = 750, height = 1334, warmup = kWarmup;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
             frames = std::clamp(std::atoi(argv[++i]), kUnderWay + 10, 100000);
         } else if (!std::strcmp(argv[i], "--screen") && i + 1 < argc) {
             if (!ParseSize(argv[++i], width, height)) return Usage(), 2;
+        } else if (!std::strcmp(argv[i], "--warmup") && i + 1 < argc) {
+            warmup = std::clamp(std::atoi(argv[++i]), 0, 100000);
         } else if (!std::strcmp(argv[i], "--piece") && i + 1 < argc) {
             piecePath = argv[++i];
         } else if (argv[i][0] != '-') {
@@ -298,7 +302,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "toy_bench: cannot instantiate %s\n", templatePath.c_str());
         return 1;
     }
-    for (int f = 0; f < kWarmup; ++f) eng.RunFrame(kDt);
+    for (int f = 0; f < warmup; ++f) eng.RunFrame(kDt);
     engine::Camera* camera = engine::Camera::Main(eng);
     engine::RenderDevice* device = eng.GetSubsystem<engine::RenderSystem>().Device();
     if (!camera || !device) {

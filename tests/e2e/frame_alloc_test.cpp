@@ -454,4 +454,55 @@ TEST(FrameAllocations, ShovingAnEnvelopeOverTheLoveLetterPileMakesNoHeapAllocati
 #endif
 }
 
+// The balancing toy with a stone carried to and fro through the open middle of the view, after
+// it has passed the new-stone zone (the successor is made before the frames are counted) and
+// clear of the base and the hovering stone, so no knock is logged.
+TEST(FrameAllocations, CarryingABalanceStoneMakesNoHeapAllocation) {
+#if !QUOVA_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the address sanitizer's allocator replaces operator new in this build";
+#else
+    PrepareCounting();
+    long steadyAllocations = 0;
+    {
+        ToyShell shell("Mini/Balance");
+        ASSERT_NE(shell.Engine(), nullptr);
+        engine::Engine& eng = *shell.Engine();
+        engine::SceneObject* toy = eng.GetScene().Find("/GameContainer/Game(Clone)");
+        ASSERT_NE(toy, nullptr);
+        const auto* camera = toy->FindChild("Camera")->GetComponent<engine::Camera>();
+        engine::SceneObject* stones = toy->FindChild("Stones");
+        for (int f = 0; f < 400 && stones->ChildCount() == 0; ++f) shell.Frames(1);
+        ASSERT_EQ(stones->ChildCount(), 1u) << "the first stone, once the base has sunk";
+        auto screen = [&](float x, float y) {
+            const engine::Vec3 s = camera->WorldToScreenPoint({x, y, 0});
+            return engine::Vec2{s.x, s.y};
+        };
+        engine::SceneObject* held = stones->Child(0);
+        const engine::Vec3 at = held->Position();
+        engine::Input& input = eng.GetInput();
+        input.PointerDown(screen(at.x, at.y));
+        shell.Frames(1);
+        ASSERT_NE(held->GetComponent<engine::DragJoint2D>(), nullptr);
+        auto sweep = [&](int frame) {
+            input.PointerMove(screen(1.6f * std::sin(static_cast<float>(frame) * 0.05f), 0));
+            eng.RunFrame(1.0f / 60.0f);
+        };
+        for (int f = 0; f < 60; ++f) sweep(0);
+        ASSERT_EQ(stones->ChildCount(), 2u) << "the successor hovers at the top";
+        for (int f = 0; f < 30; ++f) sweep(f);
+        {
+            CountedSpan span;
+            for (int f = 30; f < 130; ++f) sweep(f);
+            steadyAllocations = span.Count();
+        }
+        ASSERT_NE(held->GetComponent<engine::DragJoint2D>(), nullptr) << "still held";
+        EXPECT_NEAR(held->Position().y, 0, 0.2f);
+        input.PointerUp(screen(0, 0));
+        eng.RunFrame(1.0f / 60.0f);
+    }
+    if (steadyAllocations) PrintFirstStacks(steadyAllocations);
+    EXPECT_EQ(steadyAllocations, 0) << "heap allocations in 100 frames of carrying a stone";
+#endif
+}
+
 }  // namespace

@@ -122,6 +122,30 @@ Sound Clack(const SoundDef& sp, const RecipeEnv& env) {
     return Mono(std::move(b), env);
 }
 
+// Stone on stone: a hard, dry click of quickly damped inharmonic modes over a short gritty
+// contact, with a faint low body under it; far less ring than wood or steel.
+Sound StoneKnock(const SoundDef& sp, const RecipeEnv& env) {
+    Buffer b = Blank(env, 0.25);
+    Rng rng(sp.seed);
+    const double f = sp.Num("freq", 1700);
+    Strike s{.freq = f,
+             .modes = {{1, 1, 0.016}, {1.73, 0.6, 0.011}, {2.41, 0.4, 0.008}, {3.9, 0.2, 0.005}},
+             .contact = 0.002,
+             .contactHz = 5200,
+             .contactGain = 0.55,
+             .detune = 0.04};
+    AddStrike(b, env.rate, 0, s, rng);
+    AddGlide(b, env.rate, 0,
+             Glide{.f0 = f * 0.2,
+                   .f1 = f * 0.15,
+                   .glide = 0.02,
+                   .attack = 0.0008,
+                   .decay = 0.018,
+                   .gain = 0.35});
+    AddRoom(b, env, 0.08, 0.5, 0.2);
+    return Mono(std::move(b), env);
+}
+
 // Hollow bamboo tube: a woody "tok" whose air column rings for a moment.
 Sound Bamboo(const SoundDef& sp, const RecipeEnv& env) {
     Buffer b = Blank(env, 1.0);
@@ -410,7 +434,7 @@ Sound Paper(const SoundDef& sp, const RecipeEnv& env) {
 
 const std::map<std::string, SoundRecipe>& SoundRecipes() {
     static const std::map<std::string, SoundRecipe> table = {
-        {"tap", Tap},           {"click", Click},     {"knock", Knock}, {"clack", Clack},
+        {"tap", Tap},           {"click", Click},     {"knock", Knock}, {"clack", Clack}, {"stone", StoneKnock},
         {"bamboo", Bamboo},     {"chime", Chime},     {"pop", Pop},     {"water", Water},
         {"whirr", Whirr},       {"stretch", Stretch}, {"boing", Boing}, {"note", Note},
         {"jingle", Jingle},     {"whoosh", Whoosh},   {"burst", Burst}, {"paper", Paper},
