@@ -3,6 +3,7 @@
 #include "games/guess_the_idiom/register.h"
 #include "games/mini/MiniBambooWindChimes/register.h"
 #include "games/mini/MiniFidgetSpinner/register.h"
+#include "games/mini/MiniPingPongCup/register.h"
 #include "games/mini/MiniSteelBall/register.h"
 #include "games/mini/MiniWoodcube/register.h"
 
@@ -22,7 +23,7 @@ constexpr CatalogEntry kCatalog[] = {
     {"Mini", "Xylophone", nullptr},
     {"Mini", "BubbleWrap", nullptr},
     {"Mini", "Balance", nullptr},
-    {"Mini", "PingPongCup", nullptr},
+    {"Mini", "PingPongCup", MiniPingPongCup::Register},
     {"Mini", "BambooWindChimes", MiniBambooWindChimes::Register},
     {"Mini", "FidgetSpinner", MiniFidgetSpinner::Register},
     {"Mini", "SwitchesAndButtons", nullptr},
