@@ -6,6 +6,7 @@
 #include "engine/core/reflection.h"
 #include "engine/physics2d/body2d.h"
 #include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
 
 namespace MiniPingPongCup {
 
@@ -87,6 +88,14 @@ void Game::FitView() {
     place(mWallRight, eye.x + half.x + t, eye.y);
     place(mWallTop, eye.x, eye.y + half.y + t);
 
+    if (engine::Text* score = mScore.Get()) {
+        if (auto* rect = score->Owner().GetComponent<engine::RectTransform>()) {
+            const engine::Vec2 anchor = aspect < 1 ? mScoreAnchorTall : mScoreAnchorWide;
+            rect->anchorMin = anchor;
+            rect->anchorMax = anchor;
+        }
+    }
+
     engine::SpriteRenderer* background = mBackground.Get();
     if (!background || !background->sprite) return;
     engine::SceneObject& o = background->Owner();
@@ -137,6 +146,8 @@ void Game::Register() {
         .Field("mWallRight", &Game::mWallRight)
         .Field("mWallTop", &Game::mWallTop)
         .Field("mBackground", &Game::mBackground)
+        .Field("mScoreAnchorTall", &Game::mScoreAnchorTall)
+        .Field("mScoreAnchorWide", &Game::mScoreAnchorWide)
         .Method("ResetCup", &Game::ResetCup)
         .Method("NextCup", &Game::NextCup)
         .Method("ReviveResetEnable", &Game::ReviveResetEnable);

@@ -14,7 +14,8 @@
 //
 // The camera is fitted to the screen's shape so that at least mViewSize (world units, centred on
 // the camera) is in view; the side walls and the ceiling move onto the visible edges and the
-// background grows to cover the view, so the ball can never be flung out of sight.
+// background grows to cover the view, so the ball can never be flung out of sight. The score
+// moves to suit the shape (mScoreAnchorTall, mScoreAnchorWide).
 
 #include <string>
 #include <vector>
@@ -71,6 +72,11 @@ public:
     engine::Ref<engine::SceneObject> mWallTop;
     // Scaled up (never down) around its own position to cover the visible area.
     engine::Ref<engine::SpriteRenderer> mBackground;
+    // Where the score's rectangle is anchored (canvas fractions, y up): on tall screens above
+    // the cups, between the shell's top-bar groups; on wide ones beside the cups, where the top
+    // centre would cover the highest cup.
+    engine::Vec2 mScoreAnchorTall{0.5f, 1};
+    engine::Vec2 mScoreAnchorWide{0.17f, 0.62f};
 
     // Puts the cup at place mCupIndex modulo the number of places (nothing without places).
     void ResetCup();
