@@ -64,7 +64,7 @@ public:
     engine::Ref<engine::AudioSource> mScoreSound;
     engine::Ref<engine::ParticleEmitter> mScoreBurst;
     // World width and height that stay in view in every screen shape (0 leaves the camera).
-    engine::Vec2 mViewSize{7.5f, 11.0f};
+    engine::Vec2 mViewSize{7.5f, 11.6f};
     // Static colliders whose inner faces are put on the view's left, right and top edges; each is
     // 2 * kWallHalfThickness thick across its edge. The floor is the table, which does not move.
     engine::Ref<engine::SceneObject> mWallLeft;
