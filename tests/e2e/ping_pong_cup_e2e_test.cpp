@@ -30,7 +30,8 @@ std::string Throw() {
     const int fromX = 375, fromY = 1017, toX = 95, toY = 997;
     std::string s = "down " + At(fromX, fromY) + "\nwait 2\n";
     for (int i = 1; i <= 8; ++i)
-        s += "move " + At(fromX + (toX - fromX) * i / 8, fromY + (toY - fromY) * i / 8) + "\nwait 1\n";
+        s += "move " + At(fromX + (toX - fromX) * i / 8, fromY + (toY - fromY) * i / 8) +
+             "\nwait 1\n";
     s += "wait 20\n";
     int x = toX, y = toY;
     for (int i = 0; i < 12; ++i) {
@@ -95,8 +96,9 @@ TEST(PingPongCupE2E, AThrowIntoTheCupScoresOneAndTheHomeButtonAndTheBackKeyLeadH
 TEST(PingPongCupE2E, TheDashboardTileOpensTheToy) {
     Shell s;
     ASSERT_EQ(s.Play("wait 60\nclick /Canvas/Dashboard/Scroll/Content/List/Row4/PingPongCup\n"
-                     "wait 30\ndump-scene " + s.File("in.json") + "\nkey Back\nwait 5\n" +
-                     "dump-scene " + s.File("out.json") + "\n",
+                     "wait 30\ndump-scene " +
+                         s.File("in.json") + "\nkey Back\nwait 5\n" + "dump-scene " +
+                         s.File("out.json") + "\n",
                      "--entry '*'"),
               0)
         << s.log;

@@ -25,8 +25,8 @@ void PingPongBall(RecipeContext& c) {
     const double cx = c.w / 2, cy = c.h / 2, r = std::min(c.w, c.h) / 2 - 0.4;
     const Rgba base = c.ParamColour("colour", "sunny");
     CirclePath(cr, cx, cy, r);
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.05, cx,
-                                                     cy, r * 1.08);
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.05, cx, cy, r * 1.08);
     AddStop(p, 0, Lighten(base, 0.7));
     AddStop(p, 0.5, base);
     AddStop(p, 1, Darken(base, 0.22));
@@ -38,7 +38,9 @@ void PingPongBall(RecipeContext& c) {
         [&] {
             Glow(
                 cr,
-                [&](cairo_t* q) { EllipsePath(q, cx + r * 0.45, cy + r * 0.62, r * 0.5, r * 0.22); },
+                [&](cairo_t* q) {
+                    EllipsePath(q, cx + r * 0.45, cy + r * 0.62, r * 0.5, r * 0.22);
+                },
                 r * 0.2, Rgba{1, 0.93, 0.8, 0.5});
         });
     // The soft highlight: a wide glow with a brighter core.

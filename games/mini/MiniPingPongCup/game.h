@@ -51,8 +51,11 @@ public:
     engine::Ref<engine::Text> mScore;
     // Throws scored so far; also selects the cup place.
     int mCupIndex = 0;
-    std::vector<engine::Vec3> mCupPositionList{
-        {0, 3.64f, 0}, {2.12f, 3.64f, 0}, {-2.12f, 3.64f, 0}, {2.27f, 0.15f, 0}, {-2.27f, 0.15f, 0}};
+    std::vector<engine::Vec3> mCupPositionList{{0, 3.64f, 0},
+                                               {2.12f, 3.64f, 0},
+                                               {-2.12f, 3.64f, 0},
+                                               {2.27f, 0.15f, 0},
+                                               {-2.27f, 0.15f, 0}};
     // Euler angles in degrees, world.
     std::vector<engine::Vec3> mCupRotationList{
         {0, 0, 0}, {0, 0, 15}, {0, 0, -15}, {0, 0, 0}, {0, 0, 0}};

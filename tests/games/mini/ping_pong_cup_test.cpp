@@ -122,9 +122,8 @@ protected:
         return {p.x, p.y};
     }
 
-    engine::Engine engine{engine::EngineConfig{.assetRoot = QUOVA_DEFAULT_ASSET_DIR,
-                                               .screenWidth = 1000,
-                                               .screenHeight = 1000}};
+    engine::Engine engine{engine::EngineConfig{
+        .assetRoot = QUOVA_DEFAULT_ASSET_DIR, .screenWidth = 1000, .screenHeight = 1000}};
     engine::Scene& scene = engine.GetScene();
     Game* game = nullptr;
     SceneObject* cup = nullptr;
@@ -143,8 +142,8 @@ TEST_F(PingPongCupTest, FiveScoresTakeTheCupRoundItsPlacesAndBackToTheTopCentre)
     const struct {
         Vec3 position, angles;
     } kAfter[] = {
-        {{2.12f, 3.64f, 0}, {0, 0, 15}},   {{-2.12f, 3.64f, 0}, {0, 0, -15}},
-        {{2.27f, 0.15f, 0}, {0, 0, 0}},    {{-2.27f, 0.15f, 0}, {0, 0, 0}},
+        {{2.12f, 3.64f, 0}, {0, 0, 15}}, {{-2.12f, 3.64f, 0}, {0, 0, -15}},
+        {{2.27f, 0.15f, 0}, {0, 0, 0}},  {{-2.27f, 0.15f, 0}, {0, 0, 0}},
         {{0, 3.64f, 0}, {0, 0, 0}},
     };
     int n = 0;
@@ -264,7 +263,8 @@ TEST_F(PingPongCupTest, TheKnockIsSilentAtFiveAndFullAtThirty) {
         Vec2 relative;
         bool plays;
         float volume;
-    } kCases[] = {{{3, 4}, false, 0}, {{0, 15}, true, 0.5f}, {{18, 24}, true, 1}, {{0, 60}, true, 1}};
+    } kCases[] = {
+        {{3, 4}, false, 0}, {{0, 15}, true, 0.5f}, {{18, 24}, true, 1}, {{0, 60}, true, 1}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.relative.Length());
         log.Clear();
