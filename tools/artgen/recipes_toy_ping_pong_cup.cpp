@@ -55,6 +55,25 @@ void PingPongBall(RecipeContext& c) {
     cairo_stroke(cr);
 }
 
+// The ball's shadow on the table: a soft flat ellipse, darkest under the middle.
+void BallShadow(RecipeContext& c) {
+    cairo_t* cr = c.cr;
+    const double cx = c.w / 2, cy = c.h / 2;
+    const double alpha = c.Num("alpha", 0.3);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, c.w / 2, c.h / 2);
+    CirclePath(cr, 0, 0, 1);
+    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    AddStop(p, 0, c.Shadow(alpha));
+    AddStop(p, 0.5, c.Shadow(alpha * 0.7));
+    AddStop(p, 1, c.Shadow(0));
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    cairo_restore(cr);
+}
+
 // The cup's geometry in sprite units, shared by its two halves: the rim's ellipse at the top
 // (the mouth seen slightly from above) and the narrower, rounded bottom.
 struct CupShape {
@@ -191,7 +210,8 @@ void ReleaseLine(RecipeContext& c) {
 }
 
 // The room: a warm wall with faint wallpaper stripes and soft light spots, and along the bottom
-// (from `tableY` down) the edge of a teal ping-pong table with its white line, the ball's floor.
+// (from `tableY` down) the edge of a teal ping-pong table: its top, `tableTop` deep, with its
+// white line, where the ball rests, then its front.
 void Room(RecipeContext& c) {
     cairo_t* cr = c.cr;
     const double tableY = c.Num("tableY", 1086);
@@ -218,7 +238,7 @@ void Room(RecipeContext& c) {
 
     // The table: its top seen a little from above, the white edge line, then the front apron.
     const Rgba teal = c.ParamColour("table", "mint");
-    const double top = 34, line = 8;
+    const double top = c.Num("tableTop", 44), line = 8;
     cairo_rectangle(cr, 0, tableY, c.w, top);
     FillVertical(cr, tableY, tableY + top, Lighten(teal, 0.12), teal);
     cairo_rectangle(cr, 0, tableY + top - line - 4, c.w, line);
@@ -242,6 +262,7 @@ void CheerSpark(RecipeContext& c) {
 
 void AddPingPongCupRecipes(RecipeTable& t) {
     t["ping_pong_ball"] = PingPongBall;
+    t["ping_pong_ball_shadow"] = BallShadow;
     t["ping_pong_cup_back"] = CupBack;
     t["ping_pong_cup_front"] = CupFront;
     t["ping_pong_line"] = ReleaseLine;

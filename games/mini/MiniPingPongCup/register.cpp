@@ -1,6 +1,7 @@
 #include "games/mini/MiniPingPongCup/register.h"
 
 #include "games/mini/MiniPingPongCup/ball.h"
+#include "games/mini/MiniPingPongCup/ball_shadow.h"
 #include "games/mini/MiniPingPongCup/game.h"
 #include "games/mini/MiniPingPongCup/line.h"
 #include "games/mini/MiniPingPongCup/pre_trigger.h"
@@ -11,6 +12,7 @@ namespace MiniPingPongCup {
 void Register() {
     Game::Register();
     Ball::Register();
+    BallShadow::Register();
     Line::Register();
     PreTrigger::Register();
     Trigger::Register();
