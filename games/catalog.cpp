@@ -5,6 +5,7 @@
 #include "games/mini/MiniBalance/register.h"
 #include "games/mini/MiniBambooWindChimes/register.h"
 #include "games/mini/MiniFidgetSpinner/register.h"
+#include "games/mini/MiniPingPongCup/register.h"
 #include "games/mini/MiniSteelBall/register.h"
 #include "games/mini/MiniWoodcube/register.h"
 
@@ -25,6 +26,8 @@ constexpr CatalogEntry kCatalog[] = {
     {"Mini", "BubbleWrap", nullptr},
     {"Mini", "Balance", MiniBalance::Register},
     {"Mini", "PingPongCup", nullptr},
+    {"Mini", "Balance", nullptr},
+    {"Mini", "PingPongCup", MiniPingPongCup::Register},
     {"Mini", "BambooWindChimes", MiniBambooWindChimes::Register},
     {"Mini", "FidgetSpinner", MiniFidgetSpinner::Register},
     {"Mini", "SwitchesAndButtons", nullptr},

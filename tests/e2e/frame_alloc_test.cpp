@@ -505,4 +505,52 @@ TEST(FrameAllocations, CarryingABalanceStoneMakesNoHeapAllocation) {
 #endif
 }
 
+// The ping-pong cup while the finger carries the ball to and fro below the release line, clear
+// of the table, so nothing knocks (a sound's headless log line would be a string).
+TEST(FrameAllocations, CarryingThePingPongBallMakesNoHeapAllocation) {
+#if !QUOVA_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the address sanitizer's allocator replaces operator new in this build";
+#else
+    PrepareCounting();
+    long steadyAllocations = 0;
+    {
+        ToyShell shell("Mini/PingPongCup");
+        ASSERT_NE(shell.Engine(), nullptr);
+        engine::Engine& eng = *shell.Engine();
+        engine::SceneObject* toy = eng.GetScene().Find("/GameContainer/Game(Clone)");
+        ASSERT_NE(toy, nullptr);
+        const auto* camera = toy->FindChild("Camera")->GetComponent<engine::Camera>();
+        engine::SceneObject* ball = toy->FindChild("Ball");
+        auto screen = [&](float x, float y) {
+            const engine::Vec3 s = camera->WorldToScreenPoint({x, y, 0});
+            return engine::Vec2{s.x, s.y};
+        };
+        engine::Input& input = eng.GetInput();
+        const engine::Vec3 at = ball->Position();
+        input.PointerDown(screen(at.x, at.y));
+        eng.RunFrame(1.0f / 60.0f);
+        ASSERT_NE(ball->GetComponent<engine::DragJoint2D>(), nullptr);
+        // Lifted a little off the table (its top is at -3.86), then swept sideways.
+        const float band = -2.8f;
+        auto sweep = [&](int frame) {
+            input.PointerMove(screen(1.6f * std::sin(static_cast<float>(frame) * 0.05f), band));
+            eng.RunFrame(1.0f / 60.0f);
+        };
+        for (int f = 0; f < 60; ++f) sweep(0);
+        for (int f = 0; f < 30; ++f) sweep(f);
+        {
+            CountedSpan span;
+            for (int f = 30; f < 130; ++f) sweep(f);
+            steadyAllocations = span.Count();
+        }
+        ASSERT_NE(ball->GetComponent<engine::DragJoint2D>(), nullptr) << "still held";
+        EXPECT_NEAR(ball->Position().y, band, 0.2f);
+        input.PointerUp(screen(0, band));
+        eng.RunFrame(1.0f / 60.0f);
+    }
+    if (steadyAllocations) PrintFirstStacks(steadyAllocations);
+    EXPECT_EQ(steadyAllocations, 0) << "heap allocations in 100 frames of carrying the ball";
+#endif
+}
+
 }  // namespace
