@@ -25,8 +25,6 @@ constexpr CatalogEntry kCatalog[] = {
     {"Mini", "Xylophone", nullptr},
     {"Mini", "BubbleWrap", nullptr},
     {"Mini", "Balance", MiniBalance::Register},
-    {"Mini", "PingPongCup", nullptr},
-    {"Mini", "Balance", nullptr},
     {"Mini", "PingPongCup", MiniPingPongCup::Register},
     {"Mini", "BambooWindChimes", MiniBambooWindChimes::Register},
     {"Mini", "FidgetSpinner", MiniFidgetSpinner::Register},
