@@ -3,6 +3,7 @@
 #include "games/guess_the_idiom/register.h"
 #include "games/mini/MiniBambooWindChimes/register.h"
 #include "games/mini/MiniFidgetSpinner/register.h"
+#include "games/mini/MiniPea/register.h"
 #include "games/mini/MiniSteelBall/register.h"
 #include "games/mini/MiniWoodcube/register.h"
 
@@ -27,7 +28,7 @@ constexpr CatalogEntry kCatalog[] = {
     {"Mini", "FidgetSpinner", MiniFidgetSpinner::Register},
     {"Mini", "SwitchesAndButtons", nullptr},
     {"Mini", "SteelBall", MiniSteelBall::Register},
-    {"Mini", "Pea", nullptr},
+    {"Mini", "Pea", MiniPea::Register},
     {"Mini", "PsychedelicSwing", nullptr},
     {"Mini", "FindLoveLetters", nullptr},
     {"Mini", "SmileyBoomBoom", nullptr},
