@@ -183,12 +183,10 @@ void PeaEmpty(RecipeContext& c) {
         cairo_set_line_width(cr, 3);
         SetColour(cr, Rgba{1, 1, 1, 0.55});
         cairo_stroke(cr);
-        // The stub.
-        cairo_move_to(cr, -r * 0.62, 0);
-        cairo_line_to(cr, -r * 0.3, 0);
-        cairo_set_line_width(cr, 3);
-        SetColour(cr, Darken(hollow, 0.35));
-        cairo_stroke(cr);
+        // The little stub the pea hung from, at the seam.
+        CirclePath(cr, -r * 0.55, 0, 2.6);
+        SetColour(cr, Alpha(Darken(hollow, 0.3), 0.8));
+        cairo_fill(cr);
     });
 }
 
