@@ -6,6 +6,7 @@
 #include "games/mini/MiniBambooWindChimes/register.h"
 #include "games/mini/MiniFidgetSpinner/register.h"
 #include "games/mini/MiniPingPongCup/register.h"
+#include "games/mini/MiniPea/register.h"
 #include "games/mini/MiniSteelBall/register.h"
 #include "games/mini/MiniWoodcube/register.h"
 
@@ -30,7 +31,7 @@ constexpr CatalogEntry kCatalog[] = {
     {"Mini", "FidgetSpinner", MiniFidgetSpinner::Register},
     {"Mini", "SwitchesAndButtons", nullptr},
     {"Mini", "SteelBall", MiniSteelBall::Register},
-    {"Mini", "Pea", nullptr},
+    {"Mini", "Pea", MiniPea::Register},
     {"Mini", "PsychedelicSwing", nullptr},
     {"Mini", "FindLoveLetters", FindLoveLetters::Register},
     {"Mini", "SmileyBoomBoom", nullptr},

@@ -12,12 +12,14 @@
 //                    turned crisp pictures sampled smoothly as the engine samples them)
 //   allocations      heap allocations inside the engine's frame once the drag is under way
 //
-//   toy_bench [TEMPLATE] [--frames N] [--screen WxH] [--piece PATH] [--warmup N]
+//   toy_bench [TEMPLATE] [--frames N] [--screen WxH] [--piece PATH] [--swipe X,Y] [--warmup N]
 //
 // TEMPLATE is a resource path (default Games/Mini/WoodCube/Prefab/Game); PATH names the object
 // to press on, below the template's root (default: the first dynamic body whose centre lies on
-// its own collider). --warmup gives the frames after loading before the finger goes down
-// (default 30), for toys whose pieces appear later.
+// its own collider). --swipe puts the finger down at the world point X,Y instead, on no piece,
+// for toys that follow the finger with a trigger rather than dragging (nothing is held then).
+// --warmup gives the frames after loading before the finger goes down (default 30), for toys
+// whose pieces appear later.
 
 #include <SDL_image.h>
 #include <box2d/box2d.h>
@@ -260,7 +262,7 @@ bool ParseSize(const char* text, int& w, int& h) {
 void Usage() {
     std::fprintf(stderr,
                  "usage: toy_bench [TEMPLATE] [--frames N] [--screen WxH] [--piece PATH] "
-                 "[--warmup N]\n");
+                 "[--swipe X,Y] [--warmup N]\n");
 }
 
 }  // namespace
@@ -268,6 +270,8 @@ void Usage() {
 int main(int argc, char** argv) {
     std::string templatePath = "Games/Mini/WoodCube/Prefab/Game", piecePath;
     int frames = 300, width = 750, height = 1334, warmup = kWarmup;
+    bool swipe = false;
+    Vec2 swipeAt;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
             frames = std::clamp(std::atoi(argv[++i]), kUnderWay + 10, 100000);
@@ -277,6 +281,11 @@ int main(int argc, char** argv) {
             warmup = std::clamp(std::atoi(argv[++i]), 0, 100000);
         } else if (!std::strcmp(argv[i], "--piece") && i + 1 < argc) {
             piecePath = argv[++i];
+        } else if (!std::strcmp(argv[i], "--swipe") && i + 1 < argc) {
+            if (std::sscanf(argv[++i], "%f,%f", &swipeAt.x, &swipeAt.y) != 2 ||
+                !std::isfinite(swipeAt.x) || !std::isfinite(swipeAt.y))
+                return Usage(), 2;
+            swipe = true;
         } else if (argv[i][0] != '-') {
             templatePath = argv[i];
         } else {
@@ -315,7 +324,9 @@ int main(int argc, char** argv) {
     engine::Body2D* piece = nullptr;
     std::vector<engine::Body2D*> bodies;
     root->GetComponentsInChildren(bodies);
-    if (!piecePath.empty()) {
+    if (swipe) {
+        // No piece: the finger swipes where it was told.
+    } else if (!piecePath.empty()) {
         engine::SceneObject* o = root->FindChild(piecePath);
         piece = o ? o->GetComponent<engine::Body2D>() : nullptr;
     } else {
@@ -328,12 +339,12 @@ int main(int argc, char** argv) {
             }
         }
     }
-    if (!piece) {
+    if (!piece && !swipe) {
         std::fprintf(stderr, "toy_bench: no piece to press on%s%s\n",
                      piecePath.empty() ? "" : " at ", piecePath.c_str());
         return 1;
     }
-    const Vec2 start = piece->Position();
+    const Vec2 start = swipe ? swipeAt : piece->Position();
     auto touchAt = [&](int frame) {
         const float a = float(frame) / kTurnFrames * 6.2831853f;
         return Vec2{start.x + kRadius * (std::cos(a) - 1), start.y + kRadius * std::sin(a)};
@@ -439,7 +450,7 @@ int main(int argc, char** argv) {
         // The raw twin: the same steps, then the joint aimed as the drag pattern aims it.
         const double r0 = Now();
         raw.Frame(st.physicsSteps);
-        if (!grabbed) {
+        if (!grabbed && piece) {
             if (auto* j = piece->Owner().GetComponent<engine::DragJoint2D>()) {
                 const Vec2 anchor = piece->WorldPoint(j->Anchor());
                 raw.Grab(piece->Native(), b2Vec2(anchor.x, anchor.y));
@@ -461,15 +472,21 @@ int main(int argc, char** argv) {
     }
     input.PointerUp(screenOf(touchAt(frames)));
     eng.RunFrame(kDt);
-    const bool released = piece->Owner().GetComponent<engine::DragJoint2D>() == nullptr;
+    const bool released =
+        !piece || piece->Owner().GetComponent<engine::DragJoint2D>() == nullptr;
     for (RawSprite& s : sprites) SDL_DestroyTexture(s.texture);
 
     const int measured = int(oursLogic.v.size());
     auto ms = [](double s) { return s * 1e3; };
     std::printf("toy_bench: %s at %dx%d, software renderer, %d frames of drag (%d measured)\n",
                 templatePath.c_str(), width, height, frames, measured);
-    std::printf("  piece %s, %zu bodies in the raw world, %zu sprites\n",
-                piece->Owner().Path().c_str(), raw.bodies.size(), sprites.size());
+    if (piece)
+        std::printf("  piece %s, %zu bodies in the raw world, %zu sprites\n",
+                    piece->Owner().Path().c_str(), raw.bodies.size(), sprites.size());
+    else
+        std::printf("  a swipe from (%.2f, %.2f) on no piece, %zu bodies in the raw world, %zu "
+                    "sprites\n",
+                    swipeAt.x, swipeAt.y, raw.bodies.size(), sprites.size());
     std::printf("                          median       p99     worst   (ms)\n");
     std::printf("  logic + physics       %8.3f  %8.3f  %8.3f\n", ms(oursLogic.Median()),
                 ms(oursLogic.P99()), ms(oursLogic.Worst()));
@@ -507,8 +524,9 @@ int main(int argc, char** argv) {
 #else
     std::printf("  heap allocations: not counted in a sanitizer build\n");
 #endif
-    std::printf("  the piece was held %s and let go on the release: %s\n",
-                grabbed ? "from the first frame" : "NEVER", released ? "yes" : "no");
+    if (piece)
+        std::printf("  the piece was held %s and let go on the release: %s\n",
+                    grabbed ? "from the first frame" : "NEVER", released ? "yes" : "no");
     engine::Log::SetSink({});
-    return grabbed && released ? 0 : 1;
+    return swipe || (grabbed && released) ? 0 : 1;
 }

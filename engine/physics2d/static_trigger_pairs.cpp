@@ -66,7 +66,8 @@ void StaticTriggerPairs::Update(b2World& world, const LayerMatrix& layers,
     };
     // Pairs that may have changed: those with a mover, or one turned dynamic (Box2D takes over
     // and reports its own enter).
-    std::vector<Pair> kept;
+    std::vector<Pair>& kept = mKept;
+    kept.clear();
     kept.reserve(mPairs.size() + mFound.size());
     for (const Pair& p : mPairs) {
         const bool dynamic = !IsStill(p.first->Native()->GetBody()) ||

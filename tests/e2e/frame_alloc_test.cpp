@@ -23,6 +23,7 @@
 #include "engine/physics2d/joints2d.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
+#include "games/mini/MiniPea/pea.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QUOVA_COUNT_ALLOCATIONS 0
@@ -550,6 +551,55 @@ TEST(FrameAllocations, CarryingThePingPongBallMakesNoHeapAllocation) {
     }
     if (steadyAllocations) PrintFirstStacks(steadyAllocations);
     EXPECT_EQ(steadyAllocations, 0) << "heap allocations in 100 frames of carrying the ball";
+#endif
+}
+
+// The pea toy once play is under way: a pea popped (its loose pea made, flown and gone), then the
+// finger swept to and fro over the empty place and the cloth beside the pods, entering and
+// leaving the popped pea's trigger, while the frames are counted.
+TEST(FrameAllocations, APeaSwipeOverPoppedPlacesMakesNoHeapAllocation) {
+#if !QUOVA_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the address sanitizer's allocator replaces operator new in this build";
+#else
+    PrepareCounting();
+    long steadyAllocations = 0;
+    {
+        ToyShell shell("Mini/Pea");
+        ASSERT_NE(shell.Engine(), nullptr);
+        engine::Engine& eng = *shell.Engine();
+        engine::SceneObject* toy = eng.GetScene().Find("/GameContainer/Game(Clone)");
+        ASSERT_NE(toy, nullptr);
+        const auto* camera = toy->FindChild("Camera")->GetComponent<engine::Camera>();
+        auto screen = [&](float x, float y) {
+            const engine::Vec3 s = camera->WorldToScreenPoint({x, y, 0});
+            return engine::Vec2{s.x, s.y};
+        };
+        // The top pea of the upright pod (place 1, x 0.59) is at y 5.25; the sweep stays right
+        // of the other pod's peas and above the second pea.
+        const float y = 5.5f;
+        engine::Input& input = eng.GetInput();
+        input.PointerDown(screen(1.65f, y));
+        eng.RunFrame(1.0f / 60.0f);
+        auto sweep = [&](int frame) {
+            input.PointerMove(screen(1.2f + 0.45f * std::cos(static_cast<float>(frame) * 0.1f), y));
+            eng.RunFrame(1.0f / 60.0f);
+        };
+        int f = 0;
+        for (; f < 100; ++f) sweep(f);  // pops the top pea; its loose pea goes after a second
+        engine::SceneObject* pea = toy->FindChild("PeaGroup1/Pea0");
+        ASSERT_NE(pea, nullptr);
+        ASSERT_TRUE(pea->GetComponent<MiniPea::Pea>()->isBroken) << "the sweep popped it";
+        ASSERT_EQ(toy->FindChild("PeaGroup1")->ChildCount(), 6u) << "the loose pea is gone";
+        {
+            CountedSpan span;
+            for (int n = 0; n < 100; ++n, ++f) sweep(f);
+            steadyAllocations = span.Count();
+        }
+        input.PointerUp(screen(1.65f, y));
+        eng.RunFrame(1.0f / 60.0f);
+    }
+    if (steadyAllocations) PrintFirstStacks(steadyAllocations);
+    EXPECT_EQ(steadyAllocations, 0) << "heap allocations in 100 frames of a pea swipe";
 #endif
 }
 

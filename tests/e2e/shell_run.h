@@ -26,12 +26,17 @@ struct Shell {
     Shell() { fs::create_directories(dir); }
     ~Shell() { fs::remove_all(dir); }
 
+    // Off: the shipped games alone, for a game whose path a fixture stands in for (Mini/Pea).
+    bool withFixtureGames = true;
+
     // Runs the fixture program on the shell scene with the fixture games beside the real ones.
     int Play(const std::string& script, const std::string& extra = "") {
         std::ofstream(dir / "s.txt") << script;
-        const std::string cmd = std::string(QUOVA_FIXTURE_BIN) + " --headless --resources " +
-                                QUOVA_FIXTURES + "/shell --data-dir " + dir.string() +
-                                " --script " + (dir / "s.txt").string() + " " + extra + " > " +
+        const std::string resources =
+            withFixtureGames ? std::string(" --resources ") + QUOVA_FIXTURES + "/shell" : "";
+        const std::string cmd = std::string(QUOVA_FIXTURE_BIN) + " --headless" + resources +
+                                " --data-dir " + dir.string() + " --script " +
+                                (dir / "s.txt").string() + " " + extra + " > " +
                                 (dir / "out.txt").string() + " 2>&1";
         const int status = std::system(cmd.c_str());
         std::ifstream in(dir / "out.txt");
