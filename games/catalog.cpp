@@ -5,6 +5,7 @@
 #include "games/mini/MiniFidgetSpinner/register.h"
 #include "games/mini/MiniSteelBall/register.h"
 #include "games/mini/MiniWoodcube/register.h"
+#include "games/mini/SmileyBoomBoom/register.h"
 
 namespace game {
 
@@ -30,7 +31,7 @@ constexpr CatalogEntry kCatalog[] = {
     {"Mini", "Pea", nullptr},
     {"Mini", "PsychedelicSwing", nullptr},
     {"Mini", "FindLoveLetters", nullptr},
-    {"Mini", "SmileyBoomBoom", nullptr},
+    {"Mini", "SmileyBoomBoom", SmileyBoomBoom::Register},
 };
 
 }  // namespace
