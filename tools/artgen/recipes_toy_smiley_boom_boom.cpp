@@ -117,9 +117,9 @@ void StrainedFeatures(cairo_t* cr, double cx, double cy, double r, Rgba ink) {
     for (const double side : {-1.0, 1.0}) {
         const double x = cx + side * r * 0.3, y = cy - r * 0.16;
         // ">" on the left, "<" on the right: the points face the nose.
-        cairo_move_to(cr, x - side * r * 0.12, y - r * 0.1);
-        cairo_line_to(cr, x + side * r * 0.08, y);
-        cairo_line_to(cr, x - side * r * 0.12, y + r * 0.1);
+        cairo_move_to(cr, x + side * r * 0.12, y - r * 0.1);
+        cairo_line_to(cr, x - side * r * 0.08, y);
+        cairo_line_to(cr, x + side * r * 0.12, y + r * 0.1);
         cairo_stroke(cr);
         // The brow, low towards the middle.
         cairo_move_to(cr, cx + side * r * 0.45, cy - r * 0.42);
