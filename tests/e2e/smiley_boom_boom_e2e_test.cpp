@@ -25,7 +25,8 @@ int Status(const json& dump) {
     return BallFields(dump)["mStatus"].get<int>();
 }
 std::string Face(const json& dump) {
-    return Component(*Find(dump, kBall), "MeshRenderer")["material"]["$material"].get<std::string>();
+    return Component(*Find(dump, kBall), "MeshRenderer")["material"]["$material"]
+        .get<std::string>();
 }
 
 size_t Count(const std::vector<std::string>& lines, const std::string& prefix) {
@@ -37,8 +38,9 @@ size_t Count(const std::vector<std::string>& lines, const std::string& prefix) {
 // (333 pixels at 93.75 pixels a unit), and the release.
 std::string PullAndLetGo(const Shell& s) {
     return "down 375 667\nwait 2\nmove 375 800\nwait 2\nmove 375 900\nwait 2\nmove 375 1000\n"
-           "wait 3\ndump-scene " + s.File("pulled.json") + "\nup 375 1000\nwait 3\ndump-scene " +
-           s.File("flying.json") + "\nwait 240\ndump-scene " + s.File("rest.json") + "\n";
+           "wait 3\ndump-scene " +
+           s.File("pulled.json") + "\nup 375 1000\nwait 3\ndump-scene " + s.File("flying.json") +
+           "\nwait 240\ndump-scene " + s.File("rest.json") + "\n";
 }
 
 TEST(SmileyBoomBoomE2E, APullPastTheBreakBouncesTheFaceHomeAndBothWaysOutLeadHome) {
@@ -52,7 +54,8 @@ TEST(SmileyBoomBoomE2E, APullPastTheBreakBouncesTheFaceHomeAndBothWaysOutLeadHom
 
         const json open = s.Json("open.json");
         EXPECT_EQ(Status(open), 0);
-        EXPECT_FALSE(Component(*Find(open, "/Managers/Music"), "AudioSource")["playing"].get<bool>())
+        EXPECT_FALSE(
+            Component(*Find(open, "/Managers/Music"), "AudioSource")["playing"].get<bool>())
             << "the toy stops the music";
 
         const json pulled = s.Json("pulled.json");
@@ -84,7 +87,8 @@ TEST(SmileyBoomBoomE2E, APullPastTheBreakBouncesTheFaceHomeAndBothWaysOutLeadHom
         const json home = s.Json("home.json");
         EXPECT_TRUE(Active(home, "/Canvas/Dashboard"));
         EXPECT_TRUE((*Find(home, "/GameContainer"))["children"].empty());
-        EXPECT_TRUE(Component(*Find(home, "/Managers/Music"), "AudioSource")["playing"].get<bool>());
+        EXPECT_TRUE(
+            Component(*Find(home, "/Managers/Music"), "AudioSource")["playing"].get<bool>());
         EXPECT_EQ(s.log.find("error"), std::string::npos) << s.log;
     }
 }
@@ -93,8 +97,11 @@ TEST(SmileyBoomBoomE2E, TheDashboardTileOpensTheToy) {
     Shell s;
     const std::string script =
         "wait 60\nclick /Canvas/Dashboard/Scroll/Content/List/Row8/SmileyBoomBoom\nwait 30\n"
-        "dump-scene " + s.File("in.json") + "\ndrag 375 667 600 400 20\nwait 5\nkey Back\n"
-        "wait 5\ndump-scene " + s.File("out.json") + "\n";
+        "dump-scene " +
+        s.File("in.json") +
+        "\ndrag 375 667 600 400 20\nwait 5\nkey Back\n"
+        "wait 5\ndump-scene " +
+        s.File("out.json") + "\n";
     ASSERT_EQ(s.Play(script, "--entry '*'"), 0) << s.log;
     const json in = s.Json("in.json");
     ASSERT_NE(Find(in, kBall), nullptr) << "the smiley is open";

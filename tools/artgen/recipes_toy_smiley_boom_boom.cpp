@@ -25,8 +25,8 @@ void AddStop(cairo_pattern_t* p, double at, Rgba c) {
 // soft broad gloss and a firm outline at the very edge so the stretched teardrop keeps its shape.
 void FaceBody(cairo_t* cr, double cx, double cy, double r, Rgba face, Rgba outline) {
     CirclePath(cr, cx, cy, r);
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.32, cy - r * 0.36, r * 0.05, cx,
-                                                     cy, r * 1.02);
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(cx - r * 0.32, cy - r * 0.36, r * 0.05, cx, cy, r * 1.02);
     AddStop(p, 0, Lighten(face, 0.55));
     AddStop(p, 0.45, face);
     AddStop(p, 0.85, Mix(face, Rgba{1, 0.55, 0.25, 1}, 0.3));
@@ -40,7 +40,9 @@ void FaceBody(cairo_t* cr, double cx, double cy, double r, Rgba face, Rgba outli
         [&] {
             Glow(
                 cr,
-                [&](cairo_t* q) { EllipsePath(q, cx + r * 0.1, cy + r * 0.92, r * 0.62, r * 0.16); },
+                [&](cairo_t* q) {
+                    EllipsePath(q, cx + r * 0.1, cy + r * 0.92, r * 0.62, r * 0.16);
+                },
                 r * 0.1, Alpha(Lighten(face, 0.6), 0.55));
         });
     // The gloss: a broad soft patch and a small bright window.

@@ -68,14 +68,14 @@ void Ball::OnStart() {
 
 void Ball::CheckShape() {
     if (!(mCuts >= 3 && mCuts <= kMaxCuts)) {
-        engine::Log::Error(Owner().Path() + ": SmileyBoomBoom.Ball mCuts " +
-                           std::to_string(mCuts) + " is not 3 to " + std::to_string(kMaxCuts) +
-                           "; using 72");
+        engine::Log::Error(Owner().Path() + ": SmileyBoomBoom.Ball mCuts " + std::to_string(mCuts) +
+                           " is not 3 to " + std::to_string(kMaxCuts) + "; using 72");
         mCuts = 72;
     }
     if (!(std::isfinite(mRadius) && mRadius > 0 && mRadius < 1000)) {
-        engine::Log::Error(Owner().Path() + ": SmileyBoomBoom.Ball mRadius is not a usable "
-                                            "radius; using 1.1");
+        engine::Log::Error(Owner().Path() +
+                           ": SmileyBoomBoom.Ball mRadius is not a usable "
+                           "radius; using 1.1");
         mRadius = 1.1f;
     }
 }

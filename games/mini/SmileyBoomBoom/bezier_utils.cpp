@@ -32,9 +32,8 @@ engine::Vec3 BezierUtils::CalculateCubicBezierPoint(float t, engine::Vec3 p0, en
     return p0 * (u * u) + p1 * (2 * u * t) + p2 * (t * t);
 }
 
-engine::Vec3 BezierUtils::CalculateThreePowerBezierPoint(float t, engine::Vec3 p0,
-                                                         engine::Vec3 p1, engine::Vec3 p2,
-                                                         engine::Vec3 p3) {
+engine::Vec3 BezierUtils::CalculateThreePowerBezierPoint(float t, engine::Vec3 p0, engine::Vec3 p1,
+                                                         engine::Vec3 p2, engine::Vec3 p3) {
     const float u = 1 - t;
     return p0 * (u * u * u) + p1 * (3 * t * u * u) + p2 * (3 * t * t * u) + p3 * (t * t * t);
 }

@@ -36,7 +36,9 @@ void ExpectNear(Vec3 a, Vec3 b, float tolerance = 1e-5f) {
 TEST(SmileyBezier, ListsHoldThePointsAfterTheStartUpToTheEndAndNothingForNoSegments) {
     const Vec3 a{0, 0, 0}, b{1, 2, 0}, c{3, -1, 1}, d{4, 4, 2};
     const auto line = [&](float t) { return a * (1 - t) + d * t; };
-    const auto quad = [&](float t) { return a * ((1 - t) * (1 - t)) + b * (2 * (1 - t) * t) + d * (t * t); };
+    const auto quad = [&](float t) {
+        return a * ((1 - t) * (1 - t)) + b * (2 * (1 - t) * t) + d * (t * t);
+    };
     const auto cubic = [&](float t) {
         const float u = 1 - t;
         return a * (u * u * u) + b * (3 * t * u * u) + c * (3 * t * t * u) + d * (t * t * t);
@@ -144,9 +146,12 @@ TEST_F(SmileyTest, TheFirstFrameBuildsAClosedFanOf73VerticesAnd72Triangles) {
         int vertex;
         Vec3 at;
         engine::Vec2 uv;
-    } kRim[] = {{1, {1.1f, 0, 0}, {1, 0.5f}},      {19, {0, 1.1f, 0}, {0.5f, 1}},
-                {37, {-1.1f, 0, 0}, {0, 0.5f}},    {55, {0, -1.1f, 0}, {0.5f, 0}},
-                {2, {1.1f * std::cos(0.0872665f), 1.1f * std::sin(0.0872665f), 0},
+    } kRim[] = {{1, {1.1f, 0, 0}, {1, 0.5f}},
+                {19, {0, 1.1f, 0}, {0.5f, 1}},
+                {37, {-1.1f, 0, 0}, {0, 0.5f}},
+                {55, {0, -1.1f, 0}, {0.5f, 0}},
+                {2,
+                 {1.1f * std::cos(0.0872665f), 1.1f * std::sin(0.0872665f), 0},
                  {0.5f + 0.5f * std::cos(0.0872665f), 0.5f + 0.5f * std::sin(0.0872665f)}}};
     for (const auto& r : kRim) {
         SCOPED_TRACE(r.vertex);
@@ -169,11 +174,11 @@ TEST_F(SmileyTest, TheBackVertexIsTheRimPointFarthestFromTheHand) {
     const struct {
         Vec3 hand;
         int back;
-    } kCases[] = {{{0, 3, 0}, 55},   // straight up: the rim vertex at 270 degrees
-                  {{3, 0, 0}, 37},   // right: 180 degrees
-                  {{-3, 0, 0}, 1},   // left: 0 degrees
-                  {{2, 2, 0}, 46},   // 45 degrees: 225
-                  {{0, 0, 0}, 1}};   // no pull: nothing is more than 100 degrees away
+    } kCases[] = {{{0, 3, 0}, 55},  // straight up: the rim vertex at 270 degrees
+                  {{3, 0, 0}, 37},  // right: 180 degrees
+                  {{-3, 0, 0}, 1},  // left: 0 degrees
+                  {{2, 2, 0}, 46},  // 45 degrees: 225
+                  {{0, 0, 0}, 1}};  // no pull: nothing is more than 100 degrees away
     for (const auto& c : kCases) {
         ball->mForce = c.hand;
         EXPECT_EQ(ball->GetVertiveIndex0(), c.back) << c.hand.x << ", " << c.hand.y;
@@ -192,13 +197,13 @@ TEST_F(SmileyTest, ThePullDecidesStateFaceAndStretchVolume) {
         float boom;  // GetBoomForce; the stretch plays at boom / 7
         bool circular;
     } kSteps[] = {
-        {{0.5f, 0.5f, 0}, Status::Idle, false, 0, true},    // within the face
-        {{1.1f, 0, 0}, Status::Idle, false, 0, true},       // on the rim
-        {{2, 0, 0}, Status::Darg, false, 0, false},          // exactly 2: normal face, silent
+        {{0.5f, 0.5f, 0}, Status::Idle, false, 0, true},  // within the face
+        {{1.1f, 0, 0}, Status::Idle, false, 0, true},     // on the rim
+        {{2, 0, 0}, Status::Darg, false, 0, false},       // exactly 2: normal face, silent
         {{2.01f, 0, 0}, Status::DragBreak, true, 2.01f, false},
         {{0, -7, 0}, Status::DragBreak, true, 7, false},
-        {{0.3f, 0.2f, 0}, Status::Idle, true, 0, true},      // back inside: round, still strained
-        {{1.5f, 1, 0}, Status::Darg, false, 0, false},       // the next pull relaxes the face
+        {{0.3f, 0.2f, 0}, Status::Idle, true, 0, true},  // back inside: round, still strained
+        {{1.5f, 1, 0}, Status::Darg, false, 0, false},   // the next pull relaxes the face
     };
     for (const auto& s : kSteps) {
         SCOPED_TRACE(testing::Message() << s.hand.x << ", " << s.hand.y);
@@ -215,9 +220,9 @@ TEST_F(SmileyTest, APullStretchesATeardropFromTheBackOfTheRimToTheFinger) {
     Frames(1);
     Pull({0, 3, 0});
     const std::vector<Vec3>& v = ball->mesh->Vertices();
-    ExpectNear(v[0], {0, 0.45f, 0});          // the middle leans towards the finger
-    ExpectNear(v[55], {0, -1.1f, 0});         // the back stays on the rim, opposite the finger
-    ExpectNear(v[19], {0, 3, 0});             // the tip is at the finger
+    ExpectNear(v[0], {0, 0.45f, 0});   // the middle leans towards the finger
+    ExpectNear(v[55], {0, -1.1f, 0});  // the back stays on the rim, opposite the finger
+    ExpectNear(v[19], {0, 3, 0});      // the tip is at the finger
     for (int k = 1; k <= 36; ++k) {
         // Mirror images on either side of the pull, the one stepping up bulging to the right.
         const Vec3 up = v[Ball::WrapRim(55, k, 72)], down = v[Ball::WrapRim(55, -k, 72)];
