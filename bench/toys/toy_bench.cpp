@@ -9,11 +9,17 @@
 //                    (textures loaded from the same pictures, at the same sizes and places)
 //   allocations      heap allocations inside the engine's frame once the drag is under way
 //
-//   toy_bench [TEMPLATE] [--frames N] [--screen WxH] [--piece PATH]
+//   toy_bench [TEMPLATE] [--frames N] [--screen WxH] [--piece PATH] [--hand R]
 //
 // TEMPLATE is a resource path (default Games/Mini/WoodCube/Prefab/Game); PATH names the object
 // to press on, below the template's root (default: the first dynamic body whose centre lies on
 // its own collider).
+//
+// --hand R is for a toy whose finger moves an object of its own instead of a drag joint (the
+// smiley's pull): the finger goes down on the piece's centre, circles it at R world units (the
+// pull swelling and easing by a fifth of R) and lifts; no joint is expected and none is made in
+// the raw twin. Meshes (MeshRenderer) are drawn on the raw SDL side too, with one
+// SDL_RenderGeometry each from the mesh's vertices of that frame.
 
 #include <SDL_image.h>
 #include <box2d/box2d.h>
@@ -43,6 +49,7 @@
 #include "engine/physics2d/joints2d.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -198,13 +205,22 @@ struct RawSprite {
     Vec2 units;  // size at scale 1
 };
 
+// One mesh as a plain SDL program would draw it: its texture (or none) and buffers kept between
+// frames, filled from the mesh's vertices each frame.
+struct RawMesh {
+    const engine::MeshRenderer* renderer;
+    SDL_Texture* texture;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+};
+
 bool ParseSize(const char* text, int& w, int& h) {
     return std::sscanf(text, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 8192 && h <= 8192;
 }
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: toy_bench [TEMPLATE] [--frames N] [--screen WxH] [--piece PATH]\n");
+                 "usage: toy_bench [TEMPLATE] [--frames N] [--screen WxH] [--piece PATH] [--hand R]\n");
 }
 
 }  // namespace
@@ -212,6 +228,7 @@ void Usage() {
 int main(int argc, char** argv) {
     std::string templatePath = "Games/Mini/WoodCube/Prefab/Game", piecePath;
     int frames = 300, width = 750, height = 1334;
+    float hand = 0;  // > 0: the finger pulls a hand at this distance, no drag joint
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
             frames = std::clamp(std::atoi(argv[++i]), kUnderWay + 10, 100000);
@@ -219,6 +236,9 @@ int main(int argc, char** argv) {
             if (!ParseSize(argv[++i], width, height)) return Usage(), 2;
         } else if (!std::strcmp(argv[i], "--piece") && i + 1 < argc) {
             piecePath = argv[++i];
+        } else if (!std::strcmp(argv[i], "--hand") && i + 1 < argc) {
+            hand = std::strtof(argv[++i], nullptr);
+            if (!(hand > 0 && hand < 1000)) return Usage(), 2;
         } else if (argv[i][0] != '-') {
             templatePath = argv[i];
         } else {
@@ -278,6 +298,11 @@ int main(int argc, char** argv) {
     const Vec2 start = piece->Position();
     auto touchAt = [&](int frame) {
         const float a = float(frame) / kTurnFrames * 6.2831853f;
+        if (hand > 0) {
+            // Out from the centre over the first frames, then round it.
+            const float r = hand * std::min(1.0f, float(frame) / 10) * (1 + 0.2f * std::sin(3 * a));
+            return Vec2{start.x + r * std::cos(a), start.y + r * std::sin(a)};
+        }
         return Vec2{start.x + kRadius * (std::cos(a) - 1), start.y + kRadius * std::sin(a)};
     };
     auto screenOf = [&](Vec2 w) {
@@ -308,17 +333,68 @@ int main(int argc, char** argv) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         sprites.push_back({r, tex, r->GetSprite()->SizeInUnits()});
     }
+    std::vector<engine::MeshRenderer*> meshRenderers;
+    root->GetComponentsInChildren(meshRenderers);
+    std::vector<RawMesh> meshes;
+    for (engine::MeshRenderer* r : meshRenderers) {
+        SDL_Texture* tex = nullptr;
+        if (r->material && r->material->texture) {
+            const std::string file = std::string(QUOVA_DEFAULT_ASSET_DIR) + "/resources/" +
+                                     r->material->texture->ResourcePath() + ".png";
+            tex = IMG_LoadTexture(sdl, file.c_str());
+            if (!tex) {
+                std::fprintf(stderr, "toy_bench: cannot load %s: %s\n", file.c_str(),
+                             IMG_GetError());
+                return 1;
+            }
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        }
+        meshes.push_back({r, tex, {}, {}});
+    }
     // Far to near, as the world is drawn.
     std::stable_sort(sprites.begin(), sprites.end(), [](const RawSprite& a, const RawSprite& b) {
         return a.renderer->Owner().Position().z > b.renderer->Owner().Position().z;
     });
+    std::stable_sort(meshes.begin(), meshes.end(), [](const RawMesh& a, const RawMesh& b) {
+        return a.renderer->Owner().Position().z > b.renderer->Owner().Position().z;
+    });
     const engine::Color clear = camera->background;
+    auto drawMesh = [&](RawMesh& m) {
+        const engine::Mesh* mesh = m.renderer->mesh.get();
+        const engine::SceneObject& o = m.renderer->Owner();
+        if (!mesh || !o.ActiveInHierarchy() || !m.renderer->IsEnabled()) return;
+        const std::vector<Vec3>& v = mesh->Vertices();
+        const std::vector<engine::Vec2>& uv = mesh->UVs();
+        const engine::Color c = m.renderer->material ? m.renderer->material->color : engine::Color{};
+        m.vertices.resize(v.size());
+        for (size_t i = 0; i < v.size(); ++i) {
+            const Vec3 s = camera->WorldToScreenPoint(o.TransformPoint(v[i]));
+            const engine::Vec2 t = i < uv.size() ? uv[i] : engine::Vec2{};
+            m.vertices[i] = SDL_Vertex{{s.x, s.y},
+                                       {Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255),
+                                        Uint8(c.a * 255)},
+                                       {t.x, 1 - t.y}};
+        }
+        const std::vector<int>& tri = mesh->Triangles();
+        m.indices.assign(tri.begin(), tri.end());
+        SDL_RenderGeometry(sdl, m.texture, m.vertices.data(), int(m.vertices.size()),
+                           m.indices.data(), int(m.indices.size()));
+    };
     auto rawDraw = [&]() {
         SDL_SetRenderDrawColor(sdl, Uint8(clear.r * 255), Uint8(clear.g * 255),
                                Uint8(clear.b * 255), 255);
         SDL_RenderClear(sdl);
         const float perUnit = 1.0f / camera->UnitsPerPixel();
+        // Meshes go between the sprites by z, far to near, as the world is drawn.
+        size_t nextMesh = 0;
+        auto meshesFartherThan = [&](float z) {
+            for (; nextMesh < meshes.size() &&
+                   meshes[nextMesh].renderer->Owner().Position().z > z;
+                 ++nextMesh)
+                drawMesh(meshes[nextMesh]);
+        };
         for (const RawSprite& s : sprites) {
+            meshesFartherThan(s.renderer->Owner().Position().z);
             const engine::SceneObject& o = s.renderer->Owner();
             if (!o.ActiveInHierarchy() || !s.renderer->IsEnabled()) continue;
             const Vec3 p = camera->WorldToScreenPoint(o.Position());
@@ -332,6 +408,7 @@ int main(int argc, char** argv) {
             SDL_RenderCopyExF(sdl, s.texture, nullptr, &dst, -o.EulerAngles().z, nullptr,
                               SDL_FLIP_NONE);
         }
+        meshesFartherThan(-1e30f);
         SDL_RenderPresent(sdl);
     };
 
@@ -373,7 +450,7 @@ int main(int argc, char** argv) {
         // The raw twin: the same steps, then the joint aimed as the drag pattern aims it.
         const double r0 = Now();
         for (int i = 0; i < st.physicsSteps; ++i) raw.world.Step(kStep, 8, 3);
-        if (!grabbed) {
+        if (!grabbed && hand <= 0) {
             if (auto* j = piece->Owner().GetComponent<engine::DragJoint2D>()) {
                 const Vec2 anchor = piece->WorldPoint(j->Anchor());
                 raw.Grab(piece->Native(), b2Vec2(anchor.x, anchor.y));
@@ -397,13 +474,20 @@ int main(int argc, char** argv) {
     eng.RunFrame(kDt);
     const bool released = piece->Owner().GetComponent<engine::DragJoint2D>() == nullptr;
     for (RawSprite& s : sprites) SDL_DestroyTexture(s.texture);
+    for (RawMesh& m : meshes)
+        if (m.texture) SDL_DestroyTexture(m.texture);
 
     const int measured = int(oursLogic.v.size());
     auto ms = [](double s) { return s * 1e3; };
     std::printf("toy_bench: %s at %dx%d, software renderer, %d frames of drag (%d measured)\n",
                 templatePath.c_str(), width, height, frames, measured);
-    std::printf("  piece %s, %zu bodies in the raw world, %zu sprites\n",
+    std::printf("  piece %s, %zu bodies in the raw world, %zu sprites",
                 piece->Owner().Path().c_str(), raw.bodies.size(), sprites.size());
+    if (!meshes.empty()) std::printf(", %zu meshes", meshes.size());
+    std::printf("\n");
+    if (hand > 0)
+        std::printf("  the finger pulls a hand %.2f units out from the piece (no drag joint)\n",
+                    double(hand));
     std::printf("                          median       p99     worst   (ms)\n");
     std::printf("  logic + physics       %8.3f  %8.3f  %8.3f\n", ms(oursLogic.Median()),
                 ms(oursLogic.P99()), ms(oursLogic.Worst()));
@@ -441,8 +525,10 @@ int main(int argc, char** argv) {
 #else
     std::printf("  heap allocations: not counted in a sanitizer build\n");
 #endif
-    std::printf("  the piece was held %s and let go on the release: %s\n",
-                grabbed ? "from the first frame" : "NEVER", released ? "yes" : "no");
+    if (hand <= 0)
+        std::printf("  the piece was held %s and let go on the release: %s\n",
+                    grabbed ? "from the first frame" : "NEVER", released ? "yes" : "no");
     engine::Log::SetSink({});
+    if (hand > 0) return released ? 0 : 1;  // nothing may be left holding the piece
     return grabbed && released ? 0 : 1;
 }
