@@ -219,8 +219,9 @@ bool ParseSize(const char* text, int& w, int& h) {
 }
 
 void Usage() {
-    std::fprintf(stderr,
-                 "usage: toy_bench [TEMPLATE] [--frames N] [--screen WxH] [--piece PATH] [--hand R]\n");
+    std::fprintf(
+        stderr,
+        "usage: toy_bench [TEMPLATE] [--frames N] [--screen WxH] [--piece PATH] [--hand R]\n");
 }
 
 }  // namespace
@@ -365,15 +366,16 @@ int main(int argc, char** argv) {
         if (!mesh || !o.ActiveInHierarchy() || !m.renderer->IsEnabled()) return;
         const std::vector<Vec3>& v = mesh->Vertices();
         const std::vector<engine::Vec2>& uv = mesh->UVs();
-        const engine::Color c = m.renderer->material ? m.renderer->material->color : engine::Color{};
+        const engine::Color c =
+            m.renderer->material ? m.renderer->material->color : engine::Color{};
         m.vertices.resize(v.size());
         for (size_t i = 0; i < v.size(); ++i) {
             const Vec3 s = camera->WorldToScreenPoint(o.TransformPoint(v[i]));
             const engine::Vec2 t = i < uv.size() ? uv[i] : engine::Vec2{};
-            m.vertices[i] = SDL_Vertex{{s.x, s.y},
-                                       {Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255),
-                                        Uint8(c.a * 255)},
-                                       {t.x, 1 - t.y}};
+            m.vertices[i] =
+                SDL_Vertex{{s.x, s.y},
+                           {Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255), Uint8(c.a * 255)},
+                           {t.x, 1 - t.y}};
         }
         const std::vector<int>& tri = mesh->Triangles();
         m.indices.assign(tri.begin(), tri.end());
@@ -388,8 +390,7 @@ int main(int argc, char** argv) {
         // Meshes go between the sprites by z, far to near, as the world is drawn.
         size_t nextMesh = 0;
         auto meshesFartherThan = [&](float z) {
-            for (; nextMesh < meshes.size() &&
-                   meshes[nextMesh].renderer->Owner().Position().z > z;
+            for (; nextMesh < meshes.size() && meshes[nextMesh].renderer->Owner().Position().z > z;
                  ++nextMesh)
                 drawMesh(meshes[nextMesh]);
         };
