@@ -239,7 +239,7 @@ TEST_F(SmileyTest, APullStretchesATeardropFromTheBackOfTheRimToTheFinger) {
     ExpectNear(ball->mesh->Vertices()[19], {0, 6, 0});
 }
 
-TEST_F(SmileyTest, ReleasingPastTheBreakShootsAgainstThePullAndADrag2ShootsNothing) {
+TEST_F(SmileyTest, ReleasingPastTheBreakShootsAgainstThePullAndAShortPullShootsNothing) {
     WithGame();
     Frames(1);
     engine::Input& input = eng.GetInput();
