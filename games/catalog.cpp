@@ -9,6 +9,7 @@
 #include "games/mini/MiniPea/register.h"
 #include "games/mini/MiniSteelBall/register.h"
 #include "games/mini/MiniWoodcube/register.h"
+#include "games/mini/SmileyBoomBoom/register.h"
 
 namespace game {
 
@@ -34,7 +35,7 @@ constexpr CatalogEntry kCatalog[] = {
     {"Mini", "Pea", MiniPea::Register},
     {"Mini", "PsychedelicSwing", nullptr},
     {"Mini", "FindLoveLetters", FindLoveLetters::Register},
-    {"Mini", "SmileyBoomBoom", nullptr},
+    {"Mini", "SmileyBoomBoom", SmileyBoomBoom::Register},
 };
 
 }  // namespace

@@ -12,7 +12,8 @@
 //                    turned crisp pictures sampled smoothly as the engine samples them)
 //   allocations      heap allocations inside the engine's frame once the drag is under way
 //
-//   toy_bench [TEMPLATE] [--frames N] [--screen WxH] [--piece PATH] [--swipe X,Y] [--warmup N]
+//   toy_bench [TEMPLATE] [--frames N] [--screen WxH] [--piece PATH] [--swipe X,Y] [--hand R]
+//             [--warmup N]
 //
 // TEMPLATE is a resource path (default Games/Mini/WoodCube/Prefab/Game); PATH names the object
 // to press on, below the template's root (default: the first dynamic body whose centre lies on
@@ -20,6 +21,12 @@
 // for toys that follow the finger with a trigger rather than dragging (nothing is held then).
 // --warmup gives the frames after loading before the finger goes down (default 30), for toys
 // whose pieces appear later.
+//
+// --hand R is for a toy whose finger moves an object of its own instead of a drag joint (the
+// smiley's pull): the finger goes down on the piece's centre, circles it at R world units (the
+// pull swelling and easing by a fifth of R) and lifts; no joint is expected and none is made in
+// the raw twin. Meshes (MeshRenderer) are drawn on the raw SDL side too, with one
+// SDL_RenderGeometry each from the mesh's vertices of that frame.
 
 #include <SDL_image.h>
 #include <box2d/box2d.h>
@@ -50,6 +57,7 @@
 #include "engine/physics2d/joints2d.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -255,6 +263,15 @@ struct RawSprite {
     bool crisp;  // a crisp outline: sampled smoothly when turned, as the engine does
 };
 
+// One mesh as a plain SDL program would draw it: its texture (or none) and buffers kept between
+// frames, filled from the mesh's vertices each frame.
+struct RawMesh {
+    const engine::MeshRenderer* renderer;
+    SDL_Texture* texture;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+};
+
 bool ParseSize(const char* text, int& w, int& h) {
     return std::sscanf(text, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 8192 && h <= 8192;
 }
@@ -262,7 +279,7 @@ bool ParseSize(const char* text, int& w, int& h) {
 void Usage() {
     std::fprintf(stderr,
                  "usage: toy_bench [TEMPLATE] [--frames N] [--screen WxH] [--piece PATH] "
-                 "[--swipe X,Y] [--warmup N]\n");
+                 "[--swipe X,Y] [--hand R] [--warmup N]\n");
 }
 
 }  // namespace
@@ -272,6 +289,7 @@ int main(int argc, char** argv) {
     int frames = 300, width = 750, height = 1334, warmup = kWarmup;
     bool swipe = false;
     Vec2 swipeAt;
+    float hand = 0;  // > 0: the finger pulls a hand at this distance, no drag joint
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
             frames = std::clamp(std::atoi(argv[++i]), kUnderWay + 10, 100000);
@@ -281,6 +299,9 @@ int main(int argc, char** argv) {
             warmup = std::clamp(std::atoi(argv[++i]), 0, 100000);
         } else if (!std::strcmp(argv[i], "--piece") && i + 1 < argc) {
             piecePath = argv[++i];
+        } else if (!std::strcmp(argv[i], "--hand") && i + 1 < argc) {
+            hand = std::strtof(argv[++i], nullptr);
+            if (!(hand > 0 && hand < 1000)) return Usage(), 2;
         } else if (!std::strcmp(argv[i], "--swipe") && i + 1 < argc) {
             if (std::sscanf(argv[++i], "%f,%f", &swipeAt.x, &swipeAt.y) != 2 ||
                 !std::isfinite(swipeAt.x) || !std::isfinite(swipeAt.y))
@@ -347,6 +368,11 @@ int main(int argc, char** argv) {
     const Vec2 start = swipe ? swipeAt : piece->Position();
     auto touchAt = [&](int frame) {
         const float a = float(frame) / kTurnFrames * 6.2831853f;
+        if (hand > 0) {
+            // Out from the centre over the first frames, then round it.
+            const float r = hand * std::min(1.0f, float(frame) / 10) * (1 + 0.2f * std::sin(3 * a));
+            return Vec2{start.x + r * std::cos(a), start.y + r * std::sin(a)};
+        }
         return Vec2{start.x + kRadius * (std::cos(a) - 1), start.y + kRadius * std::sin(a)};
     };
     auto screenOf = [&](Vec2 w) {
@@ -377,17 +403,68 @@ int main(int argc, char** argv) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         sprites.push_back({r, tex, r->GetSprite()->SizeInUnits(), r->GetSprite()->Image().HardEdged()});
     }
+    std::vector<engine::MeshRenderer*> meshRenderers;
+    root->GetComponentsInChildren(meshRenderers);
+    std::vector<RawMesh> meshes;
+    for (engine::MeshRenderer* r : meshRenderers) {
+        SDL_Texture* tex = nullptr;
+        if (r->material && r->material->texture) {
+            const std::string file = std::string(QUOVA_DEFAULT_ASSET_DIR) + "/resources/" +
+                                     r->material->texture->ResourcePath() + ".png";
+            tex = IMG_LoadTexture(sdl, file.c_str());
+            if (!tex) {
+                std::fprintf(stderr, "toy_bench: cannot load %s: %s\n", file.c_str(),
+                             IMG_GetError());
+                return 1;
+            }
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        }
+        meshes.push_back({r, tex, {}, {}});
+    }
     // Far to near, as the world is drawn.
     std::stable_sort(sprites.begin(), sprites.end(), [](const RawSprite& a, const RawSprite& b) {
         return a.renderer->Owner().Position().z > b.renderer->Owner().Position().z;
     });
+    std::stable_sort(meshes.begin(), meshes.end(), [](const RawMesh& a, const RawMesh& b) {
+        return a.renderer->Owner().Position().z > b.renderer->Owner().Position().z;
+    });
     const engine::Color clear = camera->background;
+    auto drawMesh = [&](RawMesh& m) {
+        const engine::Mesh* mesh = m.renderer->mesh.get();
+        const engine::SceneObject& o = m.renderer->Owner();
+        if (!mesh || !o.ActiveInHierarchy() || !m.renderer->IsEnabled()) return;
+        const std::vector<Vec3>& v = mesh->Vertices();
+        const std::vector<engine::Vec2>& uv = mesh->UVs();
+        const engine::Color c =
+            m.renderer->material ? m.renderer->material->color : engine::Color{};
+        m.vertices.resize(v.size());
+        for (size_t i = 0; i < v.size(); ++i) {
+            const Vec3 s = camera->WorldToScreenPoint(o.TransformPoint(v[i]));
+            const engine::Vec2 t = i < uv.size() ? uv[i] : engine::Vec2{};
+            m.vertices[i] =
+                SDL_Vertex{{s.x, s.y},
+                           {Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255), Uint8(c.a * 255)},
+                           {t.x, 1 - t.y}};
+        }
+        const std::vector<int>& tri = mesh->Triangles();
+        m.indices.assign(tri.begin(), tri.end());
+        SDL_RenderGeometry(sdl, m.texture, m.vertices.data(), int(m.vertices.size()),
+                           m.indices.data(), int(m.indices.size()));
+    };
     auto rawDraw = [&]() {
         SDL_SetRenderDrawColor(sdl, Uint8(clear.r * 255), Uint8(clear.g * 255),
                                Uint8(clear.b * 255), 255);
         SDL_RenderClear(sdl);
         const float perUnit = 1.0f / camera->UnitsPerPixel();
+        // Meshes go between the sprites by z, far to near, as the world is drawn.
+        size_t nextMesh = 0;
+        auto meshesFartherThan = [&](float z) {
+            for (; nextMesh < meshes.size() && meshes[nextMesh].renderer->Owner().Position().z > z;
+                 ++nextMesh)
+                drawMesh(meshes[nextMesh]);
+        };
         for (const RawSprite& s : sprites) {
+            meshesFartherThan(s.renderer->Owner().Position().z);
             const engine::SceneObject& o = s.renderer->Owner();
             if (!o.ActiveInHierarchy() || !s.renderer->IsEnabled()) continue;
             const Vec3 p = camera->WorldToScreenPoint(o.Position());
@@ -409,6 +486,7 @@ int main(int argc, char** argv) {
             SDL_RenderCopyExF(sdl, s.texture, nullptr, &dst, -o.EulerAngles().z, nullptr,
                               SDL_FLIP_NONE);
         }
+        meshesFartherThan(-1e30f);
         SDL_RenderPresent(sdl);
     };
 
@@ -450,7 +528,7 @@ int main(int argc, char** argv) {
         // The raw twin: the same steps, then the joint aimed as the drag pattern aims it.
         const double r0 = Now();
         raw.Frame(st.physicsSteps);
-        if (!grabbed && piece) {
+        if (!grabbed && piece && hand <= 0) {
             if (auto* j = piece->Owner().GetComponent<engine::DragJoint2D>()) {
                 const Vec2 anchor = piece->WorldPoint(j->Anchor());
                 raw.Grab(piece->Native(), b2Vec2(anchor.x, anchor.y));
@@ -475,18 +553,25 @@ int main(int argc, char** argv) {
     const bool released =
         !piece || piece->Owner().GetComponent<engine::DragJoint2D>() == nullptr;
     for (RawSprite& s : sprites) SDL_DestroyTexture(s.texture);
+    for (RawMesh& m : meshes)
+        if (m.texture) SDL_DestroyTexture(m.texture);
 
     const int measured = int(oursLogic.v.size());
     auto ms = [](double s) { return s * 1e3; };
     std::printf("toy_bench: %s at %dx%d, software renderer, %d frames of drag (%d measured)\n",
                 templatePath.c_str(), width, height, frames, measured);
     if (piece)
-        std::printf("  piece %s, %zu bodies in the raw world, %zu sprites\n",
+        std::printf("  piece %s, %zu bodies in the raw world, %zu sprites",
                     piece->Owner().Path().c_str(), raw.bodies.size(), sprites.size());
     else
         std::printf("  a swipe from (%.2f, %.2f) on no piece, %zu bodies in the raw world, %zu "
-                    "sprites\n",
+                    "sprites",
                     swipeAt.x, swipeAt.y, raw.bodies.size(), sprites.size());
+    if (!meshes.empty()) std::printf(", %zu meshes", meshes.size());
+    std::printf("\n");
+    if (hand > 0)
+        std::printf("  the finger pulls a hand %.2f units out from the piece (no drag joint)\n",
+                    double(hand));
     std::printf("                          median       p99     worst   (ms)\n");
     std::printf("  logic + physics       %8.3f  %8.3f  %8.3f\n", ms(oursLogic.Median()),
                 ms(oursLogic.P99()), ms(oursLogic.Worst()));
@@ -524,9 +609,10 @@ int main(int argc, char** argv) {
 #else
     std::printf("  heap allocations: not counted in a sanitizer build\n");
 #endif
-    if (piece)
+    if (piece && hand <= 0)
         std::printf("  the piece was held %s and let go on the release: %s\n",
                     grabbed ? "from the first frame" : "NEVER", released ? "yes" : "no");
     engine::Log::SetSink({});
+    if (hand > 0) return released ? 0 : 1;  // nothing may be left holding the piece
     return swipe || (grabbed && released) ? 0 : 1;
 }

@@ -603,4 +603,64 @@ TEST(FrameAllocations, APeaSwipeOverPoppedPlacesMakesNoHeapAllocation) {
 #endif
 }
 
+// The smiley while the finger pulls it: the face rebuilt as a teardrop every frame, in and out of
+// the break distance so the faces swap and the stretch swells and fades; and the face at rest.
+TEST(FrameAllocations, PullingTheSmileyMakesNoHeapAllocation) {
+#if !QUOVA_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the address sanitizer's allocator replaces operator new in this build";
+#else
+    PrepareCounting();
+    const struct {
+        const char* what;
+        bool pull;
+    } kCases[] = {{"pulling it round", true}, {"at rest", false}};
+    for (const auto& c : kCases) {
+        long steadyAllocations = 0;
+        {
+            ToyShell shell("Mini/SmileyBoomBoom");
+            ASSERT_NE(shell.Engine(), nullptr);
+            engine::Engine& eng = *shell.Engine();
+            engine::SceneObject* toy = eng.GetScene().Find("/GameContainer/Game(Clone)");
+            ASSERT_NE(toy, nullptr);
+            const auto* camera = toy->FindChild("Camera")->GetComponent<engine::Camera>();
+            // Round the face, the pull swelling from 1.6 to 4 units and back.
+            auto finger = [&](int frame) {
+                const float a = 0.07f * float(frame),
+                            r = 2.8f + 1.2f * std::sin(0.11f * float(frame));
+                const engine::Vec3 s =
+                    camera->WorldToScreenPoint({r * std::cos(a), r * std::sin(a), 0});
+                return engine::Vec2{s.x, s.y};
+            };
+            engine::Input& input = eng.GetInput();
+            int f = 0;
+            if (c.pull) {
+                input.PointerDown(finger(f));
+                for (; f < 60; ++f) {
+                    input.PointerMove(finger(f));
+                    eng.RunFrame(1.0f / 60.0f);
+                }
+            } else {
+                shell.Frames(60);
+            }
+            {
+                CountedSpan span;
+                for (int n = 0; n < 100; ++n, ++f) {
+                    if (c.pull) input.PointerMove(finger(f));
+                    eng.RunFrame(1.0f / 60.0f);
+                }
+                steadyAllocations = span.Count();
+            }
+            if (c.pull) {
+                const engine::SceneObject* hand = toy->FindChild("Hand");
+                EXPECT_GT(hand->Position().XY().Length(), 1.5f) << "the finger still pulls";
+                input.PointerCancel();
+                eng.RunFrame(1.0f / 60.0f);
+            }
+        }
+        if (steadyAllocations) PrintFirstStacks(steadyAllocations);
+        EXPECT_EQ(steadyAllocations, 0) << "heap allocations in 100 frames " << c.what;
+    }
+#endif
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 // quova_fuzz: mutation fuzzing of the shipped data files (scenes, templates, animation clips,
-// sprite metadata), the shrinking of its findings, and the replay of a corpus of them.
+// sprite metadata, materials), the shrinking of its findings, and the replay of a corpus of them.
 //
 //   quova_fuzz fuzz --data DIR... --assets DIR --out DIR [--count N] [--seed N] [--jobs N]
 //                   [--timeout S] [--memory-mb N] [--frames N] [--mutations N]

@@ -11,6 +11,8 @@
 #include "engine/core/log.h"
 #include "engine/core/template.h"
 #include "engine/engine_types.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 
 namespace fuzz {
@@ -73,6 +75,29 @@ json SpriteScene(const std::string& sprite) {
                   UiObject("Plain", {{{"type", "Image"}, {"sprite", ref}}})})}}};
 }
 
+json MaterialScene(const std::string& material) {
+    return {{"objects",
+             {Camera(),
+              {{"name", "Face"},
+               {"components",
+                {{{"type", "MeshRenderer"}, {"material", {{"$material", material}}}}}}}}}};
+}
+
+// A unit square with UVs over the whole texture, for the material to draw.
+void GiveSquare(engine::Engine& eng) {
+    engine::SceneObject* face = eng.GetScene().Find("/Face");
+    engine::MeshRenderer* renderer = face ? face->GetComponent<engine::MeshRenderer>() : nullptr;
+    if (!renderer) return;
+    auto mesh = std::make_shared<engine::Mesh>();
+    const engine::Vec3 corners[] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    const engine::Vec2 uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const int triangles[] = {0, 2, 1, 0, 3, 2};
+    mesh->SetVertices(corners);
+    mesh->SetUVs(uvs);
+    mesh->SetTriangles(triangles);
+    renderer->mesh = std::move(mesh);
+}
+
 bool WriteText(const fs::path& file, const std::string& text) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
@@ -100,12 +125,15 @@ const char* InputKindName(InputKind kind) {
             return "clip";
         case InputKind::Sprite:
             return "sprite";
+        case InputKind::Material:
+            return "material";
     }
     return "?";
 }
 
 bool ParseInputKind(const std::string& name, InputKind& kind) {
-    for (InputKind k : {InputKind::Scene, InputKind::Template, InputKind::Clip, InputKind::Sprite})
+    for (InputKind k : {InputKind::Scene, InputKind::Template, InputKind::Clip, InputKind::Sprite,
+                        InputKind::Material})
         if (name == InputKindName(k)) {
             kind = k;
             return true;
@@ -116,12 +144,13 @@ bool ParseInputKind(const std::string& name, InputKind& kind) {
 InputKind KindOfFile(const std::string& relativePath) {
     if (EndsWith(relativePath, ".anim.json")) return InputKind::Clip;
     if (EndsWith(relativePath, ".sprite.json")) return InputKind::Sprite;
+    if (EndsWith(relativePath, ".material.json")) return InputKind::Material;
     if (relativePath.rfind("scenes/", 0) == 0) return InputKind::Scene;
     return InputKind::Template;
 }
 
 std::string ResourcePathOf(const std::string& pathUnderResources) {
-    for (const char* ext : {".anim.json", ".sprite.json", ".json"})
+    for (const char* ext : {".anim.json", ".sprite.json", ".material.json", ".json"})
         if (EndsWith(pathUnderResources, ext))
             return pathUnderResources.substr(0, pathUnderResources.size() - std::strlen(ext));
     return pathUnderResources;
@@ -187,6 +216,12 @@ int LoadHarness::Run(const HarnessInput& in) {
             loaded = CopyInto(in, ".sprite.json") &&
                      WriteText(sceneFile, SpriteScene(in.resourcePath).dump()) &&
                      engine::LoadSceneFile(eng, sceneFile.string());
+            break;
+        case InputKind::Material:
+            loaded = CopyInto(in, ".material.json") &&
+                     WriteText(sceneFile, MaterialScene(in.resourcePath).dump()) &&
+                     engine::LoadSceneFile(eng, sceneFile.string());
+            if (loaded) GiveSquare(eng);
             break;
     }
     if (!loaded) {

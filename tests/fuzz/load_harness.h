@@ -7,6 +7,7 @@
 //   clip      an animation clip played by an Animator on a small scene of UI and world objects
 //   sprite    a sprite's metadata (*.sprite.json) with the sprite drawn by a SpriteRenderer and
 //             a sliced UI Image
+//   material  a mesh material (*.material.json) drawing a square mesh through a MeshRenderer
 //
 // Files other than scenes are copied under `workDir`/resources at their resource path, so the
 // engine finds them before the shipped ones. Returns the process exit code: 0 when the file
@@ -17,12 +18,13 @@
 
 namespace fuzz {
 
-enum class InputKind { Scene, Template, Clip, Sprite };
+enum class InputKind { Scene, Template, Clip, Sprite, Material };
 
 const char* InputKindName(InputKind kind);
-// False when `name` is none of "scene", "template", "clip", "sprite".
+// False when `name` is none of "scene", "template", "clip", "sprite", "material".
 bool ParseInputKind(const std::string& name, InputKind& kind);
-// The kind a shipped file has, from its name (*.anim.json, *.sprite.json, scenes/*.json).
+// The kind a shipped file has, from its name (*.anim.json, *.sprite.json, *.material.json,
+// scenes/*.json).
 InputKind KindOfFile(const std::string& relativePath);
 // A resource path from a path under resources/ ("UI/Switch/On.anim.json" -> "UI/Switch/On").
 std::string ResourcePathOf(const std::string& pathUnderResources);
