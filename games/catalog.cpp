@@ -2,6 +2,7 @@
 
 #include "games/guess_the_idiom/register.h"
 #include "games/mini/MiniBambooWindChimes/register.h"
+#include "games/mini/MiniBubbleWrap/register.h"
 #include "games/mini/MiniFidgetSpinner/register.h"
 #include "games/mini/MiniSteelBall/register.h"
 #include "games/mini/MiniWoodcube/register.h"
@@ -20,7 +21,7 @@ constexpr CatalogEntry kCatalog[] = {
     {"Mini", "Lotus", nullptr},
     {"Mini", "Firework", nullptr},
     {"Mini", "Xylophone", nullptr},
-    {"Mini", "BubbleWrap", nullptr},
+    {"Mini", "BubbleWrap", MiniBubbleWrap::Register},
     {"Mini", "Balance", nullptr},
     {"Mini", "PingPongCup", nullptr},
     {"Mini", "BambooWindChimes", MiniBambooWindChimes::Register},

@@ -66,8 +66,8 @@ void StaticTriggerPairs::Update(b2World& world, const LayerMatrix& layers,
     };
     // Pairs that may have changed: those with a mover, or one turned dynamic (Box2D takes over
     // and reports its own enter).
-    std::vector<Pair> kept;
-    kept.reserve(mPairs.size() + mFound.size());
+    std::vector<Pair>& kept = mKept;  // kept for its capacity: a resting finger costs nothing
+    kept.clear();
     for (const Pair& p : mPairs) {
         const bool dynamic = !IsStill(p.first->Native()->GetBody()) ||
                              !IsStill(p.second->Native()->GetBody());

@@ -36,6 +36,7 @@ private:
     using Pair = std::pair<Collider2D*, Collider2D*>;  // ordered by address
     std::vector<Pair> mPairs;                          // sorted
     std::vector<Pair> mFound;                          // scratch, kept for its capacity
+    std::vector<Pair> mKept;                           // scratch, kept for its capacity
     std::vector<Collider2D*> mMovers;
 };
 
