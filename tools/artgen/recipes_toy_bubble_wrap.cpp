@@ -108,6 +108,22 @@ void Film(RecipeContext& c) {
     }
 }
 
+// The film's soft shadow on the backdrop along one long edge: darkest at the picture's left
+// (under the film's edge), gone at its right. The right edge's copy is flipped.
+void FilmEdge(RecipeContext& c) {
+    cairo_t* cr = c.cr;
+    cairo_rectangle(cr, 0, 0, c.w, c.h);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, c.w, 0);
+    const Rgba s = c.Colour("shadow");
+    const double a = c.Num("alpha", 0.22);
+    AddStop(p, 0, Alpha(s, a));
+    AddStop(p, 0.45, Alpha(s, a * 0.35));
+    AddStop(p, 1, Alpha(s, 0));
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
 // An intact bubble: a clear dome with its soft shadow on the film, a rim where the plastic
 // turns down, a bright window-shaped highlight at the upper left and a small glint of light
 // through the dome at the lower right. "tilt" turns the highlight, "tint" colours the plastic
@@ -125,9 +141,11 @@ void BubbleIntact(RecipeContext& c) {
     dome(cr);
     cairo_pattern_t* body = cairo_pattern_create_radial(cx - r * 0.25, cy - r * 0.3, r * 0.1, cx,
                                                         cy, r);
-    AddStop(body, 0, Alpha(Lighten(tint, 0.6), 0.28));
-    AddStop(body, 0.7, Alpha(tint, 0.32));
-    AddStop(body, 1, Alpha(Darken(tint, 0.25), 0.55));
+    const Rgba deep = Mix(tint, c.Colour("ocean"), 0.35);
+    AddStop(body, 0, Rgba{1, 1, 1, 0.42});
+    AddStop(body, 0.55, Alpha(Lighten(tint, 0.4), 0.3));
+    AddStop(body, 0.85, Alpha(Mix(tint, deep, 0.5), 0.36));
+    AddStop(body, 1, Alpha(deep, 0.55));
     cairo_set_source(cr, body);
     cairo_fill(cr);
     cairo_pattern_destroy(body);
@@ -144,7 +162,7 @@ void BubbleIntact(RecipeContext& c) {
     cairo_stroke(cr);
     CirclePath(cr, cx, cy, r - 4.5);
     cairo_set_line_width(cr, 1.6);
-    SetColour(cr, Alpha(Darken(tint, 0.45), 0.22));
+    SetColour(cr, Alpha(deep, 0.3));
     cairo_stroke(cr);
     // The highlight: a soft glow and a crisp curved window in it.
     cairo_save(cr);
@@ -257,6 +275,7 @@ void CounterPill(RecipeContext& c) {
 void AddBubbleWrapRecipes(RecipeTable& t) {
     t["bubble_wrap_backdrop"] = Backdrop;
     t["bubble_wrap_film"] = Film;
+    t["bubble_wrap_film_edge"] = FilmEdge;
     t["bubble_wrap_intact"] = BubbleIntact;
     t["bubble_wrap_popped"] = BubblePopped;
     t["bubble_wrap_counter"] = CounterPill;
