@@ -9,11 +9,15 @@
 //                    (textures loaded from the same pictures, at the same sizes and places)
 //   allocations      heap allocations inside the engine's frame once the drag is under way
 //
-//   toy_bench [TEMPLATE] [--frames N] [--screen WxH] [--piece PATH]
+//   toy_bench [TEMPLATE] [--frames N] [--screen WxH] [--piece PATH] [--swipe WxH]
 //
 // TEMPLATE is a resource path (default Games/Mini/WoodCube/Prefab/Game); PATH names the object
 // to press on, below the template's root (default: the first dynamic body whose centre lies on
-// its own collider).
+// its own collider). --swipe is for toys the finger does not drag (the bubble wrap's trigger):
+// the finger goes down at the camera's centre and sweeps a Lissajous figure over a W x H world
+// rectangle around it, holding nothing; the raw world's kinematic bodies are put where the
+// engine's are before each step. Mesh renderers are drawn raw too, one SDL_RenderGeometry each
+// with their material's texture.
 
 #include <SDL_image.h>
 #include <box2d/box2d.h>
@@ -43,6 +47,9 @@
 #include "engine/physics2d/joints2d.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -196,15 +203,22 @@ struct RawSprite {
     const engine::SpriteRenderer* renderer;
     SDL_Texture* texture;
     Vec2 units;  // size at scale 1
+    // Instead of a sprite: a mesh, drawn with its material's texture of the moment.
+    const engine::MeshRenderer* mesh = nullptr;
 };
 
 bool ParseSize(const char* text, int& w, int& h) {
     return std::sscanf(text, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 8192 && h <= 8192;
 }
 
+bool ParseArea(const char* text, float& w, float& h) {
+    return std::sscanf(text, "%fx%f", &w, &h) == 2 && w > 0 && h > 0 && w <= 1000 && h <= 1000;
+}
+
 void Usage() {
     std::fprintf(stderr,
-                 "usage: toy_bench [TEMPLATE] [--frames N] [--screen WxH] [--piece PATH]\n");
+                 "usage: toy_bench [TEMPLATE] [--frames N] [--screen WxH] [--piece PATH] "
+                 "[--swipe WxH]\n");
 }
 
 }  // namespace
@@ -212,6 +226,7 @@ void Usage() {
 int main(int argc, char** argv) {
     std::string templatePath = "Games/Mini/WoodCube/Prefab/Game", piecePath;
     int frames = 300, width = 750, height = 1334;
+    float swipeW = 0, swipeH = 0;  // world units; 0: a drag
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
             frames = std::clamp(std::atoi(argv[++i]), kUnderWay + 10, 100000);
@@ -219,6 +234,8 @@ int main(int argc, char** argv) {
             if (!ParseSize(argv[++i], width, height)) return Usage(), 2;
         } else if (!std::strcmp(argv[i], "--piece") && i + 1 < argc) {
             piecePath = argv[++i];
+        } else if (!std::strcmp(argv[i], "--swipe") && i + 1 < argc) {
+            if (!ParseArea(argv[++i], swipeW, swipeH)) return Usage(), 2;
         } else if (argv[i][0] != '-') {
             templatePath = argv[i];
         } else {
@@ -270,13 +287,20 @@ int main(int argc, char** argv) {
             }
         }
     }
-    if (!piece) {
+    const bool swipe = swipeW > 0;
+    if (!piece && !swipe) {
         std::fprintf(stderr, "toy_bench: no piece to press on%s%s\n",
                      piecePath.empty() ? "" : " at ", piecePath.c_str());
         return 1;
     }
-    const Vec2 start = piece->Position();
+    const Vec3 eye = camera->Owner().Position();
+    const Vec2 start = swipe ? Vec2{eye.x, eye.y} : piece->Position();
     auto touchAt = [&](int frame) {
+        if (swipe) {
+            // Across in 2 s and up in 5.8 s: the figure covers the rectangle in a few passes.
+            const float a = float(frame) / 120 * 6.2831853f, b = float(frame) / 347 * 6.2831853f;
+            return Vec2{start.x + swipeW / 2 * std::sin(a), start.y + swipeH / 2 * std::sin(b)};
+        }
         const float a = float(frame) / kTurnFrames * 6.2831853f;
         return Vec2{start.x + kRadius * (std::cos(a) - 1), start.y + kRadius * std::sin(a)};
     };
@@ -308,9 +332,34 @@ int main(int argc, char** argv) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         sprites.push_back({r, tex, r->GetSprite()->SizeInUnits()});
     }
+    // Meshes share their materials' textures, as a plain program would load each picture once.
+    std::vector<engine::MeshRenderer*> meshes;
+    root->GetComponentsInChildren(meshes);
+    std::map<std::string, SDL_Texture*> meshTextures;
+    auto meshTexture = [&](const engine::MeshRenderer& m) -> SDL_Texture* {
+        if (!m.material || !m.material->texture) return nullptr;
+        const std::string& path = m.material->texture->ResourcePath();
+        auto it = meshTextures.find(path);
+        if (it != meshTextures.end()) return it->second;
+        const std::string file = std::string(QUOVA_DEFAULT_ASSET_DIR) + "/resources/" + path + ".png";
+        SDL_Texture* tex = IMG_LoadTexture(sdl, file.c_str());
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        else std::fprintf(stderr, "toy_bench: cannot load %s: %s\n", file.c_str(), IMG_GetError());
+        return meshTextures[path] = tex;
+    };
+    for (engine::MeshRenderer* m : meshes) {
+        if (!m->mesh) continue;
+        meshTexture(*m);
+        sprites.push_back({nullptr, nullptr, {}, m});
+    }
+    auto ownerOf = [](const RawSprite& s) -> const engine::SceneObject& {
+        return s.mesh ? s.mesh->Owner() : s.renderer->Owner();
+    };
+    std::vector<SDL_Vertex> meshVertices;
+    meshVertices.reserve(1024);
     // Far to near, as the world is drawn.
-    std::stable_sort(sprites.begin(), sprites.end(), [](const RawSprite& a, const RawSprite& b) {
-        return a.renderer->Owner().Position().z > b.renderer->Owner().Position().z;
+    std::stable_sort(sprites.begin(), sprites.end(), [&](const RawSprite& a, const RawSprite& b) {
+        return ownerOf(a).Position().z > ownerOf(b).Position().z;
     });
     const engine::Color clear = camera->background;
     auto rawDraw = [&]() {
@@ -319,6 +368,28 @@ int main(int argc, char** argv) {
         SDL_RenderClear(sdl);
         const float perUnit = 1.0f / camera->UnitsPerPixel();
         for (const RawSprite& s : sprites) {
+            if (s.mesh) {
+                const engine::SceneObject& o = s.mesh->Owner();
+                if (!o.ActiveInHierarchy() || !s.mesh->IsEnabled() || !s.mesh->mesh) continue;
+                const engine::Mesh& mesh = *s.mesh->mesh;
+                const Vec3 p = o.Position(), scale = o.LossyScale();
+                const engine::Color c = s.mesh->material ? s.mesh->material->color : engine::Color{};
+                meshVertices.clear();
+                for (size_t i = 0; i < mesh.VertexCount(); ++i) {
+                    const Vec3 v = mesh.Vertices()[i];
+                    const Vec3 at = camera->WorldToScreenPoint(
+                        {p.x + v.x * scale.x, p.y + v.y * scale.y, p.z + v.z * scale.z});
+                    const Vec2 uv = i < mesh.UVs().size() ? mesh.UVs()[i] : Vec2{};
+                    meshVertices.push_back({{at.x, at.y},
+                                            {Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255),
+                                             Uint8(c.a * 255)},
+                                            {uv.x, 1 - uv.y}});
+                }
+                SDL_RenderGeometry(sdl, meshTexture(*s.mesh), meshVertices.data(),
+                                   int(meshVertices.size()), mesh.Triangles().data(),
+                                   int(mesh.Triangles().size()));
+                continue;
+            }
             const engine::SceneObject& o = s.renderer->Owner();
             if (!o.ActiveInHierarchy() || !s.renderer->IsEnabled()) continue;
             const Vec3 p = camera->WorldToScreenPoint(o.Position());
@@ -372,8 +443,12 @@ int main(int argc, char** argv) {
 
         // The raw twin: the same steps, then the joint aimed as the drag pattern aims it.
         const double r0 = Now();
+        if (swipe) {
+            for (auto& [nb, twin] : raw.bodies)
+                if (nb->GetType() == b2_kinematicBody) twin->SetTransform(nb->GetPosition(), nb->GetAngle());
+        }
         for (int i = 0; i < st.physicsSteps; ++i) raw.world.Step(kStep, 8, 3);
-        if (!grabbed) {
+        if (!grabbed && piece) {
             if (auto* j = piece->Owner().GetComponent<engine::DragJoint2D>()) {
                 const Vec2 anchor = piece->WorldPoint(j->Anchor());
                 raw.Grab(piece->Native(), b2Vec2(anchor.x, anchor.y));
@@ -395,15 +470,26 @@ int main(int argc, char** argv) {
     }
     input.PointerUp(screenOf(touchAt(frames)));
     eng.RunFrame(kDt);
-    const bool released = piece->Owner().GetComponent<engine::DragJoint2D>() == nullptr;
-    for (RawSprite& s : sprites) SDL_DestroyTexture(s.texture);
+    const bool released = piece && piece->Owner().GetComponent<engine::DragJoint2D>() == nullptr;
+    for (RawSprite& s : sprites)
+        if (s.texture) SDL_DestroyTexture(s.texture);
+    for (auto& [path, tex] : meshTextures)
+        if (tex) SDL_DestroyTexture(tex);
 
     const int measured = int(oursLogic.v.size());
     auto ms = [](double s) { return s * 1e3; };
-    std::printf("toy_bench: %s at %dx%d, software renderer, %d frames of drag (%d measured)\n",
-                templatePath.c_str(), width, height, frames, measured);
-    std::printf("  piece %s, %zu bodies in the raw world, %zu sprites\n",
-                piece->Owner().Path().c_str(), raw.bodies.size(), sprites.size());
+    if (swipe) {
+        std::printf("toy_bench: %s at %dx%d, software renderer, %d frames of swipe (%d measured)\n",
+                    templatePath.c_str(), width, height, frames, measured);
+        std::printf("  swipe over %.1f x %.1f units, %zu bodies in the raw world, %zu sprites and "
+                    "%zu meshes\n",
+                    swipeW, swipeH, raw.bodies.size(), sprites.size() - meshes.size(), meshes.size());
+    } else {
+        std::printf("toy_bench: %s at %dx%d, software renderer, %d frames of drag (%d measured)\n",
+                    templatePath.c_str(), width, height, frames, measured);
+        std::printf("  piece %s, %zu bodies in the raw world, %zu sprites\n",
+                    piece->Owner().Path().c_str(), raw.bodies.size(), sprites.size());
+    }
     std::printf("                          median       p99     worst   (ms)\n");
     std::printf("  logic + physics       %8.3f  %8.3f  %8.3f\n", ms(oursLogic.Median()),
                 ms(oursLogic.P99()), ms(oursLogic.Worst()));
@@ -441,6 +527,11 @@ int main(int argc, char** argv) {
 #else
     std::printf("  heap allocations: not counted in a sanitizer build\n");
 #endif
+    if (swipe) {
+        std::printf("  sounds started during the swipe: %ld\n", soundStarts);
+        engine::Log::SetSink({});
+        return 0;
+    }
     std::printf("  the piece was held %s and let go on the release: %s\n",
                 grabbed ? "from the first frame" : "NEVER", released ? "yes" : "no");
     engine::Log::SetSink({});

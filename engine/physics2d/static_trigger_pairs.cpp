@@ -41,6 +41,13 @@ Event Make(EventKind kind, Collider2D* a, Collider2D* b) {
 
 }  // namespace
 
+StaticTriggerPairs::StaticTriggerPairs() {
+    mPairs.reserve(32);
+    mFound.reserve(32);
+    mKept.reserve(32);
+    mMovers.reserve(16);
+}
+
 void StaticTriggerPairs::Update(b2World& world, const LayerMatrix& layers,
                                 const std::vector<b2Body*>& movers,
                                 std::vector<Event>& events) {

@@ -23,6 +23,9 @@ namespace physics2d {
 
 class StaticTriggerPairs {
 public:
+    // Room for a finger over a few triggers at once, so a swipe never grows the lists mid-play.
+    StaticTriggerPairs();
+
     // Finds the overlaps after a step and records an enter or exit event for each change.
     // `movers` lists the non-dynamic bodies that may have moved: kinematic ones and those
     // teleported by game code before the step.
