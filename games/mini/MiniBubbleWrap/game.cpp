@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
@@ -72,6 +73,24 @@ void Game::FitCamera() {
     if (aspect == mFittedAspect) return;
     mFittedAspect = aspect;
     camera->orthographicSize = FitSize(mViewSize, aspect);
+    HideCoveredBackdrop();
+}
+
+void Game::HideCoveredBackdrop() {
+    const engine::Camera* camera = mCamera.Get();
+    engine::SpriteRenderer* backdrop = mBackdrop.Get();
+    const engine::SpriteRenderer* film = mFilm.Get();
+    if (!camera || !backdrop) return;
+    bool covered = false;
+    if (film && film->IsEnabled() && film->GetSprite() && film->GetColor().a >= 1) {
+        const engine::Vec3 eye = camera->Owner().Position(), at = film->Owner().Position();
+        const engine::Vec3 scale = film->Owner().LossyScale();
+        const engine::Vec2 size = film->GetSprite()->SizeInUnits();
+        const float halfH = camera->orthographicSize, halfW = halfH * camera->Aspect();
+        covered = size.x * std::fabs(scale.x) / 2 - std::fabs(at.x - eye.x) >= halfW &&
+                  size.y * std::fabs(scale.y) / 2 - std::fabs(at.y - eye.y) >= halfH;
+    }
+    backdrop->SetEnabled(!covered);
 }
 
 void Game::FollowFinger() {
@@ -120,6 +139,8 @@ void Game::Register() {
         .Field("mH", &Game::mH)
         .Field("mTotal", &Game::mTotal)
         .Field("mViewSize", &Game::mViewSize)
+        .Field("mFilm", &Game::mFilm)
+        .Field("mBackdrop", &Game::mBackdrop)
         .Method("ResetBrokenShow", &Game::ResetBrokenShow)
         .Method("InitBubbles", &Game::InitBubbles)
         .Method("AddBroken", &Game::AddBroken)

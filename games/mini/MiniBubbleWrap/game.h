@@ -11,7 +11,9 @@
 // -4.375 to 4.375 (-3.75 to 3.75 in odd rows), y from -5.5 to 5.3.
 //
 // The camera is fitted to the screen's shape so that mViewSize (world units, centred on the
-// camera) stays in view: the sheet with room for the shell's top bar and the counter.
+// camera) stays in view: the sheet with room for the shell's top bar and the counter. Where the
+// film (mFilm) covers the whole view, as in portrait, the backdrop (mBackdrop) under it is not
+// drawn at all.
 
 #include <memory>
 
@@ -20,6 +22,7 @@
 #include "engine/core/object.h"
 #include "engine/core/template.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/text.h"
 
 namespace MiniBubbleWrap {
@@ -55,6 +58,9 @@ public:
     int mTotal = 0;
     // World width and height kept in view whatever the screen's shape (0 leaves the camera).
     engine::Vec2 mViewSize{10.6f, 12.8f};
+    // The plastic film and the backdrop it lies on.
+    engine::Ref<engine::SpriteRenderer> mFilm;
+    engine::Ref<engine::SpriteRenderer> mBackdrop;
 
     // Bubbles in row `row`: one fewer in odd rows, so the rows interleave.
     static int RowLength(int w, int row);
@@ -80,6 +86,8 @@ public:
 
 private:
     void FitCamera();
+    // Draws the backdrop only where the film leaves some of the view uncovered.
+    void HideCoveredBackdrop();
     void FollowFinger();
     float mFittedAspect = 0;
 };

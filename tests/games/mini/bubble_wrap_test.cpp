@@ -308,7 +308,7 @@ TEST_F(BubbleWrapTest, WithoutTheSharedSourceEveryChoiceIsTheFirstEntry) {
 }
 
 // In every shape the camera shows the whole sheet, the film runs from the top of the view to its
-// bottom (and across it in portrait) and the backdrop covers the rest.
+// bottom (and across it in portrait) and the backdrop covers the rest, where any is left.
 TEST_F(BubbleWrapTest, TheSheetStaysInViewInEveryShape) {
     const struct {
         int w, h;
@@ -339,6 +339,9 @@ TEST_F(BubbleWrapTest, TheSheetStaysInViewInEveryShape) {
         };
         covers("Film", s.filmAcross);
         covers("Backdrop", true);
+        // Under a film that covers the view the backdrop is not drawn.
+        EXPECT_EQ(root->FindChild("Backdrop")->GetComponent<engine::SpriteRenderer>()->IsEnabled(),
+                  !s.filmAcross);
         EXPECT_EQ(log.ErrorCount(), 0) << log.Text();
     }
 }
