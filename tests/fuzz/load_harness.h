@@ -17,12 +17,13 @@
 
 namespace fuzz {
 
-enum class InputKind { Scene, Template, Clip, Sprite };
+enum class InputKind { Scene, Template, Clip, Sprite, Material };
 
 const char* InputKindName(InputKind kind);
-// False when `name` is none of "scene", "template", "clip", "sprite".
+// False when `name` is none of "scene", "template", "clip", "sprite", "material".
 bool ParseInputKind(const std::string& name, InputKind& kind);
-// The kind a shipped file has, from its name (*.anim.json, *.sprite.json, scenes/*.json).
+// The kind a shipped file has, from its name (*.anim.json, *.sprite.json, *.material.json,
+// scenes/*.json).
 InputKind KindOfFile(const std::string& relativePath);
 // A resource path from a path under resources/ ("UI/Switch/On.anim.json" -> "UI/Switch/On").
 std::string ResourcePathOf(const std::string& pathUnderResources);
