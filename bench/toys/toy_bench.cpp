@@ -341,10 +341,13 @@ int main(int argc, char** argv) {
         const std::string& path = m.material->texture->ResourcePath();
         auto it = meshTextures.find(path);
         if (it != meshTextures.end()) return it->second;
-        const std::string file = std::string(QUOVA_DEFAULT_ASSET_DIR) + "/resources/" + path + ".png";
+        const std::string file =
+            std::string(QUOVA_DEFAULT_ASSET_DIR) + "/resources/" + path + ".png";
         SDL_Texture* tex = IMG_LoadTexture(sdl, file.c_str());
-        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        else std::fprintf(stderr, "toy_bench: cannot load %s: %s\n", file.c_str(), IMG_GetError());
+        if (tex)
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        else
+            std::fprintf(stderr, "toy_bench: cannot load %s: %s\n", file.c_str(), IMG_GetError());
         return meshTextures[path] = tex;
     };
     for (engine::MeshRenderer* m : meshes) {
@@ -373,17 +376,18 @@ int main(int argc, char** argv) {
                 if (!o.ActiveInHierarchy() || !s.mesh->IsEnabled() || !s.mesh->mesh) continue;
                 const engine::Mesh& mesh = *s.mesh->mesh;
                 const Vec3 p = o.Position(), scale = o.LossyScale();
-                const engine::Color c = s.mesh->material ? s.mesh->material->color : engine::Color{};
+                const engine::Color c =
+                    s.mesh->material ? s.mesh->material->color : engine::Color{};
                 meshVertices.clear();
                 for (size_t i = 0; i < mesh.VertexCount(); ++i) {
                     const Vec3 v = mesh.Vertices()[i];
                     const Vec3 at = camera->WorldToScreenPoint(
                         {p.x + v.x * scale.x, p.y + v.y * scale.y, p.z + v.z * scale.z});
                     const Vec2 uv = i < mesh.UVs().size() ? mesh.UVs()[i] : Vec2{};
-                    meshVertices.push_back({{at.x, at.y},
-                                            {Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255),
-                                             Uint8(c.a * 255)},
-                                            {uv.x, 1 - uv.y}});
+                    meshVertices.push_back(
+                        {{at.x, at.y},
+                         {Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255), Uint8(c.a * 255)},
+                         {uv.x, 1 - uv.y}});
                 }
                 SDL_RenderGeometry(sdl, meshTexture(*s.mesh), meshVertices.data(),
                                    int(meshVertices.size()), mesh.Triangles().data(),
@@ -445,7 +449,8 @@ int main(int argc, char** argv) {
         const double r0 = Now();
         if (swipe) {
             for (auto& [nb, twin] : raw.bodies)
-                if (nb->GetType() == b2_kinematicBody) twin->SetTransform(nb->GetPosition(), nb->GetAngle());
+                if (nb->GetType() == b2_kinematicBody)
+                    twin->SetTransform(nb->GetPosition(), nb->GetAngle());
         }
         for (int i = 0; i < st.physicsSteps; ++i) raw.world.Step(kStep, 8, 3);
         if (!grabbed && piece) {
@@ -481,9 +486,10 @@ int main(int argc, char** argv) {
     if (swipe) {
         std::printf("toy_bench: %s at %dx%d, software renderer, %d frames of swipe (%d measured)\n",
                     templatePath.c_str(), width, height, frames, measured);
-        std::printf("  swipe over %.1f x %.1f units, %zu bodies in the raw world, %zu sprites and "
-                    "%zu meshes\n",
-                    swipeW, swipeH, raw.bodies.size(), sprites.size() - meshes.size(), meshes.size());
+        std::printf(
+            "  swipe over %.1f x %.1f units, %zu bodies in the raw world, %zu sprites and "
+            "%zu meshes\n",
+            swipeW, swipeH, raw.bodies.size(), sprites.size() - meshes.size(), meshes.size());
     } else {
         std::printf("toy_bench: %s at %dx%d, software renderer, %d frames of drag (%d measured)\n",
                     templatePath.c_str(), width, height, frames, measured);

@@ -82,9 +82,10 @@ TEST(BubbleWrapE2E, ASweptSheetPopsOnceEachRefillsAndTheWayHomeWorks) {
 
         const json start = s.Json("start.json");
         ASSERT_NE(Find(start, kToy), nullptr) << "the tile opened the toy";
-        EXPECT_NEAR(Component(*Find(start, kToy + "/Camera"), "Camera")["fields"]["orthographicSize"]
-                        .get<float>(),
-                    667 / kPerUnit, 0.01f);
+        EXPECT_NEAR(
+            Component(*Find(start, kToy + "/Camera"), "Camera")["fields"]["orthographicSize"]
+                .get<float>(),
+            667 / kPerUnit, 0.01f);
         EXPECT_EQ(Counter(start), "0");
         EXPECT_EQ(Popped(start), std::make_pair(0, 83));
         EXPECT_FALSE(MusicPlaying(start)) << "the toy stops the music";

@@ -191,7 +191,8 @@ TEST_F(MeshTest, AnUprightQuadShowingItsWholePictureIsDrawnAsOneCopy) {
         std::vector<int> triangles;
         bool copy;
     };
-    const std::vector<int> split{0, 1, 2, 0, 2, 3}, other{1, 2, 3, 3, 0, 1}, overlap{0, 1, 2, 1, 2, 3};
+    const std::vector<int> split{0, 1, 2, 0, 2, 3}, other{1, 2, 3, 3, 0, 1},
+        overlap{0, 1, 2, 1, 2, 3};
     const Case cases[] = {
         {"upright", {0.5f, 0.5f, 1}, 0, {1, 1}, false, split, true},
         {"upright, the other diagonal", {0.37f, 0.61f, 1}, 0, {1, 1}, false, other, true},
@@ -231,10 +232,12 @@ TEST_F(MeshTest, AnUprightQuadShowingItsWholePictureIsDrawnAsOneCopy) {
         // Half-transparent over the black clear: the quadrants at half strength, where they
         // land after the mirror or the turn.
         const float qx = 50 * std::fabs(c.scale.x), qy = 50 * std::fabs(c.scale.y);
-        const Color half[4] = {{0.5f, 0, 0, 1}, {0, 0.5f, 0, 1}, {0, 0, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 1}};
+        const Color half[4] = {
+            {0.5f, 0, 0, 1}, {0, 0.5f, 0, 1}, {0, 0, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 1}};
         const int topLeft = c.turn != 0 ? 1 : c.scale.x < 0 ? 1 : 0;
         const int topRight = c.turn != 0 ? 3 : c.scale.x < 0 ? 0 : 1;
-        const Color tl = Pixel(int(100 - qx), int(100 - qy)), tr = Pixel(int(100 + qx), int(100 - qy));
+        const Color tl = Pixel(int(100 - qx), int(100 - qy)),
+                    tr = Pixel(int(100 + qx), int(100 - qy));
         EXPECT_TRUE(Near(tl, half[topLeft], 0.05f)) << Describe(tl);
         EXPECT_TRUE(Near(tr, half[topRight], 0.05f)) << Describe(tr);
     }

@@ -139,8 +139,8 @@ void BubbleIntact(RecipeContext& c) {
     DropShadow(cr, dome, 7, 9, 6, c.Shadow(0.28));
     // The dome: nearly clear in the middle, denser where the plastic curves away.
     dome(cr);
-    cairo_pattern_t* body = cairo_pattern_create_radial(cx - r * 0.25, cy - r * 0.3, r * 0.1, cx,
-                                                        cy, r);
+    cairo_pattern_t* body =
+        cairo_pattern_create_radial(cx - r * 0.25, cy - r * 0.3, r * 0.1, cx, cy, r);
     const Rgba deep = Mix(tint, c.Colour("ocean"), 0.35);
     AddStop(body, 0, Rgba{1, 1, 1, 0.42});
     AddStop(body, 0.55, Alpha(Lighten(tint, 0.4), 0.3));
@@ -152,7 +152,8 @@ void BubbleIntact(RecipeContext& c) {
     Clipped(cr, dome, [&] {
         // Light through the dome gathers at the side away from the light.
         Glow(
-            cr, [&](cairo_t* q) { EllipsePath(q, cx + r * 0.42, cy + r * 0.5, r * 0.42, r * 0.26); },
+            cr,
+            [&](cairo_t* q) { EllipsePath(q, cx + r * 0.42, cy + r * 0.5, r * 0.42, r * 0.26); },
             r * 0.14, Rgba{1, 1, 1, 0.38});
     });
     // The rim: a thin bright edge with a faint darker line just inside.
@@ -202,8 +203,10 @@ void BubblePopped(RecipeContext& c) {
             const double a = 2 * M_PI * i / n;
             const double rr = r * (0.95 + 0.06 * edge.Next());
             const double x = cx + rr * std::cos(a), y = cy + rr * std::sin(a);
-            if (i == 0) cairo_move_to(q, x, y);
-            else cairo_line_to(q, x, y);
+            if (i == 0)
+                cairo_move_to(q, x, y);
+            else
+                cairo_line_to(q, x, y);
         }
         cairo_close_path(q);
     };
@@ -228,9 +231,9 @@ void BubblePopped(RecipeContext& c) {
             for (int side = 0; side < 2; ++side) {
                 const double o = side == 0 ? 0 : 2.2;
                 cairo_move_to(cr, x - bx / 2 + o, y - by / 2 + o);
-                cairo_curve_to(cr, x - bx / 4 - by * bend / len + o, y - by / 4 + bx * bend / len + o,
-                               x + bx / 4 - by * bend / len + o, y + by / 4 + bx * bend / len + o,
-                               x + bx / 2 + o, y + by / 2 + o);
+                cairo_curve_to(cr, x - bx / 4 - by * bend / len + o,
+                               y - by / 4 + bx * bend / len + o, x + bx / 4 - by * bend / len + o,
+                               y + by / 4 + bx * bend / len + o, x + bx / 2 + o, y + by / 2 + o);
                 cairo_set_line_width(cr, side == 0 ? 2.4 : 1.8);
                 SetColour(cr, side == 0 ? Rgba{1, 1, 1, 0.6} : Alpha(Darken(tint, 0.5), 0.3));
                 cairo_stroke(cr);
@@ -244,7 +247,8 @@ void BubblePopped(RecipeContext& c) {
         for (int side = 0; side < 2; ++side) {
             const double o = side == 0 ? 2.5 : 0;
             cairo_move_to(cr, -r * 1.1, r * 0.08 + o);
-            cairo_curve_to(cr, -r * 0.4, -r * 0.12 + o, r * 0.2, r * 0.2 + o, r * 1.1, -r * 0.06 + o);
+            cairo_curve_to(cr, -r * 0.4, -r * 0.12 + o, r * 0.2, r * 0.2 + o, r * 1.1,
+                           -r * 0.06 + o);
             cairo_set_line_width(cr, side == 0 ? 3.5 : 2.5);
             SetColour(cr, side == 0 ? Alpha(Darken(tint, 0.55), 0.38) : Rgba{1, 1, 1, 0.9});
             cairo_stroke(cr);

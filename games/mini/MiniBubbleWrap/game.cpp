@@ -105,7 +105,8 @@ void Game::FollowFinger() {
     if (!camera || !body) return;
     const engine::Vec3 at = trigger->Position();
     const float depth = camera->WorldToScreenPoint(at).z;
-    const engine::Vec3 world = camera->ScreenToWorldPoint({touch.position.x, touch.position.y, depth});
+    const engine::Vec3 world =
+        camera->ScreenToWorldPoint({touch.position.x, touch.position.y, depth});
     const engine::Vec2 to{world.x, world.y};
     // A swept move stops 2 units short of a finger that went down (or moved) farther away, which
     // would leave the trigger over a bubble the finger never touched: such a finger is met at
