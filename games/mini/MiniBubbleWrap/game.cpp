@@ -60,10 +60,16 @@ void Game::AddBroken() {
 
 void Game::ResetAllBubbles() {
     mBrokenScreen = 0;
-    engine::SceneObject* box = mBox.Get();
-    if (!box) return;
-    for (size_t i = 0; i < box->ChildCount(); ++i)
-        if (Bubble* bubble = box->Child(i)->GetComponent<Bubble>()) bubble->InitRandomState();
+    if (engine::SceneObject* box = mBox.Get()) {
+        for (size_t i = 0; i < box->ChildCount(); ++i)
+            if (Bubble* bubble = box->Child(i)->GetComponent<Bubble>()) bubble->InitRandomState();
+    }
+    // A trigger left resting on a bubble would never enter it again: a tap there would not pop.
+    if (engine::SceneObject* trigger = mTrigger.Get()) {
+        trigger->SetPosition(mTriggerRest);
+        if (auto* body = trigger->GetComponent<engine::Body2D>())
+            body->MoveTo({mTriggerRest.x, mTriggerRest.y});
+    }
 }
 
 void Game::FitCamera() {
@@ -116,6 +122,7 @@ void Game::FollowFinger() {
 }
 
 void Game::OnStart() {
+    if (const engine::SceneObject* trigger = mTrigger.Get()) mTriggerRest = trigger->Position();
     FitCamera();
     ResetBrokenShow();
     InitBubbles();

@@ -76,7 +76,8 @@ public:
     // One more bubble popped: counts it and, when the sheet is all popped, schedules the refill.
     void AddBroken();
     // The refill: every bubble under mBox intact again with a fresh look; the counter keeps its
-    // value.
+    // value. The trigger goes back to where it started, off the sheet, so the bubble it rested
+    // on pops again when the finger next lands or moves there.
     void ResetAllBubbles();
 
     void OnStart() override;
@@ -90,6 +91,7 @@ private:
     void HideCoveredBackdrop();
     void FollowFinger();
     float mFittedAspect = 0;
+    engine::Vec3 mTriggerRest;  // the trigger's starting place
 };
 
 }  // namespace MiniBubbleWrap

@@ -293,6 +293,30 @@ TEST_F(BubbleWrapTest, TheLastPopRefillsTheSheetAfterOnePointTwoSecondsAndTheCou
     EXPECT_EQ(game->mBrokenTotal, 86);
 }
 
+// The finger lifted on the sheet's last bubble; once the sheet is refilled, a tap on that same
+// bubble pops it, although the trigger never left it.
+TEST_F(BubbleWrapTest, AfterTheRefillTheBubbleTheFingerLastTouchedPopsAgain) {
+    OpenToy();
+    const std::vector<Bubble*> bubbles = Bubbles();
+    for (size_t i = 1; i < bubbles.size(); ++i) bubbles[i]->Pop();
+    engine::Input& input = engine->GetInput();
+    const Vec2 at = Screen(bubbles[0]->Owner().Position());
+    input.PointerDown(at);
+    Frames(1);
+    input.PointerUp(at);
+    Frames(2);
+    ASSERT_EQ(game->mBrokenScreen, 83) << "the tap popped the last one";
+    Frames(80);  // the refill
+    ASSERT_EQ(BrokenCount(), 0);
+    input.PointerDown(at);
+    Frames(1);
+    input.PointerUp(at);
+    Frames(2);
+    EXPECT_TRUE(bubbles[0]->isBroken);
+    EXPECT_EQ(BrokenCount(), 1);
+    EXPECT_EQ(Counter(), "84");
+}
+
 TEST_F(BubbleWrapTest, WithoutTheSharedSourceEveryChoiceIsTheFirstEntry) {
     engine->GetScene().Destroy(utils->GetObject());
     Frames(1);
