@@ -4,6 +4,7 @@
 #include "games/mini/FindLoveLetters/register.h"
 #include "games/mini/MiniBalance/register.h"
 #include "games/mini/MiniBambooWindChimes/register.h"
+#include "games/mini/MiniBubbleWrap/register.h"
 #include "games/mini/MiniFidgetSpinner/register.h"
 #include "games/mini/MiniPingPongCup/register.h"
 #include "games/mini/MiniPea/register.h"
@@ -25,7 +26,7 @@ constexpr CatalogEntry kCatalog[] = {
     {"Mini", "Lotus", nullptr},
     {"Mini", "Firework", nullptr},
     {"Mini", "Xylophone", nullptr},
-    {"Mini", "BubbleWrap", nullptr},
+    {"Mini", "BubbleWrap", MiniBubbleWrap::Register},
     {"Mini", "Balance", MiniBalance::Register},
     {"Mini", "PingPongCup", MiniPingPongCup::Register},
     {"Mini", "BambooWindChimes", MiniBambooWindChimes::Register},

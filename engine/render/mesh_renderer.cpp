@@ -218,6 +218,17 @@ void MeshRenderer::DrawWorld(DrawContext& ctx) {
         }
     }
 
+    // An upright quad showing its whole picture once, without vertex colours, is a copy of the
+    // picture: drawn as sprites are, which blends a scaled picture for a fraction of what SDL's
+    // triangles cost (a sheet of such quads stays cheap).
+    SDL_FRect whole;
+    if (tex && !mSplit && !perspective && !farOff && !hasColors && WholePictureRect(whole)) {
+        mLastVertices = mVertices.size();
+        mLastIndices = mValidTriangles.size();
+        ctx.device.CopyImage(material->texture->ImagePtr(), material->texture->Rect(), whole, tint);
+        return;
+    }
+
     const std::vector<int>* indices = mSplit ? &mPieceIndices : &mValidTriangles;
     const bool guardCopies = software && tex;
     if (behind || guardCopies || farOff) {
@@ -267,6 +278,40 @@ void MeshRenderer::DrawWorld(DrawContext& ctx) {
     ctx.device.Settle();
     SDL_RenderGeometry(ctx.device.Renderer(), tex, mVertices.data(), int(mVertices.size()),
                        indices->data(), int(indices->size()));
+}
+
+bool MeshRenderer::WholePictureRect(SDL_FRect& dst) const {
+    if (mVertices.size() != 4 || mValidTriangles.size() != 6) return false;
+    float x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+    for (const SDL_Vertex& v : mVertices) {
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    }
+    if (!(x1 > x0 && y1 > y0)) return false;
+    // Each corner of the picture on the matching corner of the rectangle: u along x, v up.
+    int corners = 0;
+    for (size_t k = 0; k < 4; ++k) {
+        const Vec2 uv = mTileUVs[k];
+        if ((uv.x != 0 && uv.x != 1) || (uv.y != 0 && uv.y != 1)) return false;
+        const SDL_FPoint p = mVertices[k].position;
+        if (p.x != (uv.x == 1 ? x1 : x0) || p.y != (uv.y == 1 ? y0 : y1)) return false;
+        corners |= 1 << (int(uv.x) + 2 * int(uv.y));
+    }
+    if (corners != 15) return false;
+    // Two triangles that share a diagonal cover the rectangle once.
+    const int* a = mValidTriangles.data();
+    const int* b = a + 3;
+    if (a[0] == a[1] || a[1] == a[2] || a[0] == a[2] || b[0] == b[1] || b[1] == b[2] ||
+        b[0] == b[2])
+        return false;
+    int shared[3], n = 0;
+    for (int i = 0; i < 3; ++i)
+        if (std::find(b, b + 3, a[i]) != b + 3) shared[n++] = a[i];
+    if (n != 2) return false;
+    const Vec2 p = mTileUVs[size_t(shared[0])], q = mTileUVs[size_t(shared[1])];
+    if (p.x == q.x || p.y == q.y) return false;
+    dst = {x0, y0, x1 - x0, y1 - y0};
+    return true;
 }
 
 void MeshRenderer::AppendClipped(const SDL_Vertex tri[3], const SDL_Rect& bounds,

@@ -9,6 +9,9 @@
 // positions. Buffers are kept between
 // frames, so a steady mesh (even one deformed every frame) draws without allocating.
 //
+// An upright quad that shows its whole texture once (no vertex colours, no tiling, no rotation)
+// is drawn as a copy of the picture, the sprites' path (RenderDevice::CopyImage).
+//
 // A perspective camera skips triangles with a corner behind its near plane. On SDL's software
 // renderer vertices land on whole pixels (see DrawWorld).
 
@@ -50,6 +53,9 @@ private:
         bool operator==(const LayoutKey&) const = default;
     };
     void RefreshLayout(bool textured);
+    // This frame's screen vertices form an upright rectangle showing the whole texture once, u
+    // along x and v up, as two triangles sharing a diagonal: `dst` is that rectangle.
+    bool WholePictureRect(SDL_FRect& dst) const;
     void WarnOnce(const char* what, int count);
     // Appends the part of a screen triangle reaching far outside the target that lies inside
     // `band` to mVertices and mVisible; nothing when it misses `bounds` or is not finite.

@@ -156,6 +156,14 @@ TEST(Catalog, TheShellsListsAreTheCatalogueInOrder) {
     EXPECT_EQ(c, challenge.size());
     EXPECT_EQ(m, mini.size());
 
+    // The toys in the dashboard's order: its rows of two are read from this list.
+    const std::vector<std::string> toys = {
+        "WoodCube", "Lotus",   "Firework",         "Xylophone",        "BubbleWrap",
+        "Balance",  "PingPongCup", "BambooWindChimes", "FidgetSpinner", "SwitchesAndButtons",
+        "SteelBall", "Pea",    "PsychedelicSwing", "FindLoveLetters",  "SmileyBoomBoom"};
+    ASSERT_EQ(mini.size(), toys.size());
+    for (size_t i = 0; i < toys.size(); ++i) EXPECT_EQ(mini[i]->GetName(), toys[i]) << i;
+
     // Built once: the dashboard's and the app manager's pointers stay valid.
     EXPECT_EQ(&GamesData::ChallengeGames()[0], challenge[0]);
     EXPECT_EQ(&GamesData::MiniGames()[14], mini[14]);

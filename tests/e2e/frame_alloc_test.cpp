@@ -24,6 +24,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
 #include "games/mini/MiniPea/pea.h"
+#include "games/mini/MiniBubbleWrap/game.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QUOVA_COUNT_ALLOCATIONS 0
@@ -660,6 +661,52 @@ TEST(FrameAllocations, PullingTheSmileyMakesNoHeapAllocation) {
         if (steadyAllocations) PrintFirstStacks(steadyAllocations);
         EXPECT_EQ(steadyAllocations, 0) << "heap allocations in 100 frames " << c.what;
     }
+#endif
+}
+
+// A swipe over bubble wrap: the finger's trigger runs to and fro along one row of the sheet,
+// entering and leaving bubbles every few frames. Once the row is popped (the pops start sounds,
+// which headless runs log as strings), the same swipe goes on over the flattened bubbles.
+TEST(FrameAllocations, SwipingOverBubbleWrapMakesNoHeapAllocation) {
+#if !QUOVA_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the address sanitizer's allocator replaces operator new in this build";
+#else
+    PrepareCounting();
+    long steadyAllocations = 0;
+    {
+        ToyShell shell("Mini/BubbleWrap");
+        ASSERT_NE(shell.Engine(), nullptr);
+        engine::Engine& eng = *shell.Engine();
+        engine::SceneObject* toy = eng.GetScene().Find("/GameContainer/Game(Clone)");
+        ASSERT_NE(toy, nullptr);
+        const auto* camera = toy->FindChild("Camera")->GetComponent<engine::Camera>();
+        ASSERT_EQ(toy->FindChild("Box")->ChildCount(), 83u);
+        auto screen = [&](float x, float y) {
+            const engine::Vec3 s = camera->WorldToScreenPoint({x, y, 0});
+            return engine::Vec2{s.x, s.y};
+        };
+        // Row 5, the middle one: y = -0.1, bubbles from -3.75 to 3.75.
+        engine::Input& input = eng.GetInput();
+        auto sweep = [&](int frame) {
+            input.PointerMove(screen(4.2f * std::sin(static_cast<float>(frame) * 0.06f), -0.1f));
+            eng.RunFrame(1.0f / 60.0f);
+        };
+        input.PointerDown(screen(0, -0.1f));
+        eng.RunFrame(1.0f / 60.0f);
+        int f = 0;
+        for (; f < 240; ++f) sweep(f);
+        {
+            CountedSpan span;
+            for (int n = 0; n < 100; ++n, ++f) sweep(f);
+            steadyAllocations = span.Count();
+        }
+        const auto* game = toy->GetComponent<MiniBubbleWrap::Game>();
+        EXPECT_EQ(game->mBrokenTotal, 7) << "the whole row popped, and nothing more";
+        input.PointerUp(screen(0, -0.1f));
+        eng.RunFrame(1.0f / 60.0f);
+    }
+    if (steadyAllocations) PrintFirstStacks(steadyAllocations);
+    EXPECT_EQ(steadyAllocations, 0) << "heap allocations in 100 frames of a swipe";
 #endif
 }
 

@@ -178,6 +178,71 @@ TEST_F(MeshTest, MeshFollowsItsTransformAndMultipliesColours) {
     EXPECT_TRUE(Near(Pixel(150, 150), kBlue)) << Describe(Pixel(150, 150));
 }
 
+// An upright quad that shows its whole picture once goes to the device as one copy of the
+// picture (as sprites do); anything else (mirrored, turned, tiled, coloured per vertex, or two
+// triangles that do not share a diagonal) stays triangles. Either way the picture lands right.
+TEST_F(MeshTest, AnUprightQuadShowingItsWholePictureIsDrawnAsOneCopy) {
+    struct Case {
+        const char* what;
+        Vec3 scale;
+        float turn;
+        Vec2 tiling;
+        bool colours;
+        std::vector<int> triangles;
+        bool copy;
+    };
+    const std::vector<int> split{0, 1, 2, 0, 2, 3}, other{1, 2, 3, 3, 0, 1},
+        overlap{0, 1, 2, 1, 2, 3};
+    const Case cases[] = {
+        {"upright", {0.5f, 0.5f, 1}, 0, {1, 1}, false, split, true},
+        {"upright, the other diagonal", {0.37f, 0.61f, 1}, 0, {1, 1}, false, other, true},
+        {"mirrored", {-0.5f, 0.5f, 1}, 0, {1, 1}, false, split, false},
+        {"turned", {0.5f, 0.5f, 1}, 90, {1, 1}, false, split, false},
+        {"tiled", {0.5f, 0.5f, 1}, 0, {2, 1}, false, split, false},
+        {"coloured per vertex", {0.5f, 0.5f, 1}, 0, {1, 1}, true, split, false},
+        {"triangles without a shared diagonal", {0.5f, 0.5f, 1}, 0, {1, 1}, false, overlap, false},
+    };
+    auto material = Material::Create(QuadrantTexture(), {1, 1, 1, 0.5f});
+    MeshRenderer* r = AddMesh(Quad(), material);
+    SceneObject& o = r->Owner();
+    engine::RenderDevice& device = *engine.GetSubsystem<engine::RenderSystem>().Device();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto mesh = Quad();
+        mesh->SetTriangles(c.triangles);
+        if (c.colours) mesh->SetColors(std::vector<Color>(4, kWhite));
+        r->mesh = mesh;
+        material->mainTextureScale = c.tiling;
+        o.SetLocalScale(c.scale);
+        o.SetLocalEulerAngles({0, 0, c.turn});
+        std::vector<engine::RenderDevice::RecordedCopy> copies;
+        device.RecordCopies(&copies);
+        Frame();
+        device.RecordCopies(nullptr);
+        EXPECT_EQ(copies.size(), c.copy ? 1u : 0u);
+        if (c.copy && copies.size() == 1) {
+            const SDL_FRect d = copies[0].dst;
+            EXPECT_NEAR(d.x, 100 - 100 * c.scale.x, 1);
+            EXPECT_NEAR(d.w, 200 * c.scale.x, 1);
+            EXPECT_NEAR(d.y, 100 - 100 * c.scale.y, 1);
+            EXPECT_NEAR(d.h, 200 * c.scale.y, 1);
+            EXPECT_EQ(copies[0].mod.a, 128);
+        }
+        if (c.tiling.x != 1 || c.triangles == overlap) continue;
+        // Half-transparent over the black clear: the quadrants at half strength, where they
+        // land after the mirror or the turn.
+        const float qx = 50 * std::fabs(c.scale.x), qy = 50 * std::fabs(c.scale.y);
+        const Color half[4] = {
+            {0.5f, 0, 0, 1}, {0, 0.5f, 0, 1}, {0, 0, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 1}};
+        const int topLeft = c.turn != 0 ? 1 : c.scale.x < 0 ? 1 : 0;
+        const int topRight = c.turn != 0 ? 3 : c.scale.x < 0 ? 0 : 1;
+        const Color tl = Pixel(int(100 - qx), int(100 - qy)),
+                    tr = Pixel(int(100 + qx), int(100 - qy));
+        EXPECT_TRUE(Near(tl, half[topLeft], 0.05f)) << Describe(tl);
+        EXPECT_TRUE(Near(tr, half[topRight], 0.05f)) << Describe(tr);
+    }
+}
+
 TEST_F(MeshTest, TheCutIsRedoneOnlyWhenUVsTrianglesOrTheMaterialMapChange) {
     auto material = Material::Create(QuadrantTexture());
     material->mainTextureOffset = {0.25f, 0};
