@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace artgen {
@@ -140,6 +143,49 @@ void DropShadow(cairo_t* cr, const PathFn& path, double dx, double dy, double bl
 
 void Glow(cairo_t* cr, const PathFn& path, double blur, Rgba colour) {
     BlurredFill(cr, path, 0, 0, blur, colour);
+}
+
+void SoftenOutline(cairo_t* cr) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    cairo_surface_flush(target);
+    if (cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32) return;
+    const int w = cairo_image_surface_get_width(target);
+    const int h = cairo_image_surface_get_height(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    constexpr int kStep = 80;  // a third of full alpha, under the renderer's crisp-outline step
+    // A pass can leave a step where two softened pixels meet at a corner; a few passes settle it.
+    for (int pass = 0; pass < 4; ++pass) {
+        const std::vector<unsigned char> from(data, data + size_t(stride) * h);
+        auto px = [&](int x, int y) {
+            return reinterpret_cast<const uint32_t*>(from.data() + size_t(y) * stride)[x];
+        };
+        auto alpha = [](uint32_t p) { return int(p >> 24); };
+        bool changed = false;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int a = alpha(px(x, y));
+                bool sharp = false;
+                for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < w && ny < h &&
+                        std::abs(alpha(px(nx, ny)) - a) > kStep)
+                        sharp = true;
+                }
+                if (!sharp) continue;
+                // Premultiplied channels average as they are.
+                int sum[4] = {0, 0, 0, 0}, n = 0;
+                for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+                    for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx, ++n)
+                        for (int c = 0; c < 4; ++c) sum[c] += int((px(nx, ny) >> (8 * c)) & 0xFF);
+                uint32_t out = 0;
+                for (int c = 0; c < 4; ++c) out |= uint32_t((sum[c] + n / 2) / n) << (8 * c);
+                reinterpret_cast<uint32_t*>(data + size_t(y) * stride)[x] = out;
+                changed = true;
+            }
+        if (!changed) break;
+    }
+    cairo_surface_mark_dirty(target);
 }
 
 void Clipped(cairo_t* cr, const PathFn& path, const std::function<void()>& draw) {

@@ -36,6 +36,11 @@ void Glow(cairo_t* cr, const PathFn& path, double blur, Rgba colour);
 
 // Runs `draw` clipped to `path`.
 void Clipped(cairo_t* cr, const PathFn& path, const std::function<void()>& draw);
+// Softens the outline of what is drawn so far: every pixel where alpha steps sharply to a
+// neighbour takes the mean of its 3 x 3 neighbourhood, a few times over, until no step is left
+// above a third of full alpha. Meant for pieces that turn: a soft outline stays smooth when the software renderer
+// turns it with nearest sampling, which it does for pictures without crisp outlines.
+void SoftenOutline(cairo_t* cr);
 
 // A raised, glossy rounded block: shadow, darker lip of height `lip`, gradient face, top gloss,
 // thin light rim. The block occupies (x, y, w, h) including the lip.

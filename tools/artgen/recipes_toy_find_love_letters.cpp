@@ -147,6 +147,8 @@ void LoveEnvelope(RecipeContext& c) {
     cairo_set_line_width(cr, 1.5);
     SetColour(cr, Alpha(Darken(paper, 0.35), 0.45));
     cairo_stroke(cr);
+    // Envelopes lie at every angle: a soft outline turns smoothly at the cost of a plain copy.
+    SoftenOutline(cr);
 }
 
 // The heart on the love letter: glossy, with a white outline and a soft shadow so it reads on
