@@ -3,6 +3,7 @@
 #include "games/guess_the_idiom/register.h"
 #include "games/mini/MiniBambooWindChimes/register.h"
 #include "games/mini/MiniFidgetSpinner/register.h"
+#include "games/mini/MiniLotus/register.h"
 #include "games/mini/MiniSteelBall/register.h"
 #include "games/mini/MiniWoodcube/register.h"
 
@@ -17,7 +18,7 @@ constexpr CatalogEntry kCatalog[] = {
     // its types are those registered by the line above.
     {"Challenge", "RavedOdoDaded_TV", nullptr},
     {"Mini", "WoodCube", MiniWoodcube::Register},
-    {"Mini", "Lotus", nullptr},
+    {"Mini", "Lotus", MiniLotus::Register},
     {"Mini", "Firework", nullptr},
     {"Mini", "Xylophone", nullptr},
     {"Mini", "BubbleWrap", nullptr},
