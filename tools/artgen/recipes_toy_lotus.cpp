@@ -36,14 +36,13 @@ double Clamp01(double v) {
 // --- Water
 
 // A caustic network over the tile: bright where a sum of three plane waves crosses zero. Every
-// wave has whole numbers of periods across the tile, and the warp is periodic too, so the pattern
+// wave `k` has whole numbers of periods across the tile in u and in v, and the warp is periodic too, so the pattern
 // joins itself at the edges.
-double Caustic(double u, double v, int scale, double phase) {
+double Caustic(double u, double v, const int (&k)[3][2], double phase) {
     const double wu = u + 0.045 * std::sin(kTau * (2 * v + u) + phase);
     const double wv = v + 0.045 * std::sin(kTau * (2 * u - v) + 1.7 * phase);
-    const double s = std::sin(kTau * scale * (wu + 0.5 * wv) + phase) +
-                     std::sin(kTau * scale * (-0.5 * wu + wv) + 2.1 + phase) +
-                     std::sin(kTau * scale * (wu - wv) + 4.2 - phase);
+    double s = 0;
+    for (int i = 0; i < 3; ++i) s += std::sin(kTau * (k[i][0] * wu + k[i][1] * wv) + 2.1 * i + phase);
     const double line = Clamp01(1 - std::fabs(s) * 0.9);
     return line * line * line;
 }
@@ -79,13 +78,16 @@ void Water(RecipeContext& c) {
     const Rgba deep = ParamOr(c, "deep", "#13585C");
     const Rgba shallow = ParamOr(c, "shallow", "#23857C");
     const Rgba light = ParamOr(c, "light", "#9BEBD4");
+    // Whole periods across the tile along each wave's direction.
+    static constexpr int kLarge[3][2] = {{3, 1}, {-1, 3}, {2, -2}};
+    static constexpr int kSmall[3][2] = {{5, 2}, {-2, 5}, {3, -4}};
     for (int py = 0; py < h; ++py) {
         for (int px = 0; px < w; ++px) {
             // Pixel centres, as fractions of the tile: pixel w would be pixel 0 again.
             const double u = (px + 0.5) / w, v = (py + 0.5) / h;
             const double swell = Swell(u, v);
             Rgba col = Mix(deep, shallow, swell);
-            const double glow = 0.55 * Caustic(u, v, 3, 0.4) + 0.3 * Caustic(v, u, 5, 2.3);
+            const double glow = 0.55 * Caustic(u, v, kLarge, 0.4) + 0.3 * Caustic(u, v, kSmall, 2.3);
             col = Mix(col, light, Clamp01(glow * (0.55 + 0.45 * swell)));
             uint32_t* out = reinterpret_cast<uint32_t*>(data + py * stride) + px;
             const auto byte = [](double x) { return static_cast<uint32_t>(Clamp01(x) * 255 + 0.5); };

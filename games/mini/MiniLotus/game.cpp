@@ -23,6 +23,9 @@ void Game::OnFrame() {
             ResetLeavesOutside();
         }
     }
+    // The water scrolled in this frame's physics steps: its grid follows the texture's edges.
+    if (const engine::MeshRenderer* water = mWater.Get())
+        if (water->material && water->material->mainTextureOffset != mWaterOffset) CoverWithWater();
     DragStep();
 }
 
@@ -91,30 +94,65 @@ void Game::LayOutHolders() {
     }
 }
 
+void Game::TileLines(float lo, float hi, float offset, std::vector<float>& uvs) const {
+    const float tile = std::max(mWaterTile, 0.01f);
+    // The renderer drops whole tiles of offset the same way, so its tile edges fall where the
+    // texture coordinate plus this fraction is a whole number.
+    const float f = offset - std::floor(offset);
+    // A fixed count of cells, one tile each, with the spare room split between the two ends.
+    const float span = (hi - lo) / tile;
+    const int cells = static_cast<int>(std::ceil(span)) + 1;
+    const float spare = static_cast<float>(cells) - span;
+    const int first = static_cast<int>(std::floor(lo / tile + f - spare / 2 + 0.5f));
+    uvs.clear();
+    for (int k = first; k <= first + cells; ++k) {
+        const float line = static_cast<float>(k);
+        float u = line - f;
+        // Rounding may leave u + f a hair off the edge, which would cut a sliver from the cell.
+        for (int n = 0; n < 8 && u + f != line; ++n)
+            u = std::nextafter(u, u + f < line ? INFINITY : -INFINITY);
+        uvs.push_back(u);
+    }
+}
+
 void Game::CoverWithWater() {
     engine::MeshRenderer* water = mWater.Get();
-    if (!water) return;
+    if (!water || !water->material) return;
     if (!mWaterMesh) mWaterMesh = std::make_shared<engine::Mesh>();
-    // A little past the view, in the water object's own space; texture coordinates follow world
-    // units, so the ripples keep their size in every shape.
-    const engine::Vec2 h = mHalfView + engine::Vec2{0.5f, 0.5f};
-    const engine::Vec2 world[4] = {{mCentre.x - h.x, mCentre.y - h.y},
-                                   {mCentre.x + h.x, mCentre.y - h.y},
-                                   {mCentre.x + h.x, mCentre.y + h.y},
-                                   {mCentre.x - h.x, mCentre.y + h.y}};
+    const engine::Vec2 offset = water->material->mainTextureOffset;
+    mWaterOffset = offset;
+    // A grid of whole texture tiles over the view: no triangle crosses a tile's edge, so none is
+    // cut, and each cell's two triangles form an upright rectangle that the software renderer
+    // draws as one scaled copy. The texture coordinates follow world units, so the ripples keep
+    // their size in every shape.
+    TileLines(mCentre.x - mHalfView.x, mCentre.x + mHalfView.x, offset.x, mColumnUVs);
+    TileLines(mCentre.y - mHalfView.y, mCentre.y + mHalfView.y, offset.y, mRowUVs);
+    const float tile = std::max(mWaterTile, 0.01f);
     engine::SceneObject& o = water->Owner();
     const float z = o.Position().z;
-    const float tile = std::max(mWaterTile, 0.01f);
-    engine::Vec3 vertices[4];
-    engine::Vec2 uvs[4];
-    for (int i = 0; i < 4; ++i) {
-        vertices[i] = o.InverseTransformPoint({world[i].x, world[i].y, z});
-        uvs[i] = {world[i].x / tile, world[i].y / tile};
+    const size_t columns = mColumnUVs.size(), rows = mRowUVs.size();
+    mGridVertices.clear();
+    mGridUVs.clear();
+    mGridTriangles.clear();
+    for (size_t j = 0; j < rows; ++j) {
+        for (size_t i = 0; i < columns; ++i) {
+            const engine::Vec2 uv{mColumnUVs[i], mRowUVs[j]};
+            mGridVertices.push_back(o.InverseTransformPoint({uv.x * tile, uv.y * tile, z}));
+            mGridUVs.push_back(uv);
+        }
     }
-    static constexpr int kTriangles[6] = {0, 1, 2, 0, 2, 3};
-    mWaterMesh->SetVertices(vertices);
-    mWaterMesh->SetUVs(uvs);
-    mWaterMesh->SetTriangles(kTriangles);
+    for (size_t j = 0; j + 1 < rows; ++j) {
+        for (size_t i = 0; i + 1 < columns; ++i) {
+            const int a = static_cast<int>(j * columns + i), b = a + 1;
+            const int d = static_cast<int>((j + 1) * columns + i), e = d + 1;
+            // Split along the diagonal from the top left to the bottom right, the only one the
+            // software renderer turns into a copy.
+            mGridTriangles.insert(mGridTriangles.end(), {d, e, b, d, b, a});
+        }
+    }
+    mWaterMesh->SetVertices(mGridVertices);
+    mWaterMesh->SetUVs(mGridUVs);
+    mWaterMesh->SetTriangles(mGridTriangles);
     water->mesh = mWaterMesh;
 }
 

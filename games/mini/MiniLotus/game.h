@@ -9,6 +9,9 @@
 // template for a portrait screen within +-mLayoutHalf, are spread over the view in every shape
 // (on a landscape screen the layout is turned a quarter, so its long side runs along the
 // screen's). A change of the screen's shape refits it and sends leaves left outside home.
+//
+// The water is a grid of whole texture tiles, rebuilt whenever the texture scrolls so that its
+// cells stay on the tiles' edges: nothing is cut, and the software renderer copies each cell.
 
 #include <memory>
 #include <vector>
@@ -44,7 +47,7 @@ public:
     float mLayoutMargin = 1.1f;
     // The water surface, and the world units one repeat of its texture covers.
     engine::Ref<engine::MeshRenderer> mWater;
-    float mWaterTile = 5.12f;
+    float mWaterTile = 4;
 
     void OnStart() override;
     void OnFrame() override;
@@ -65,6 +68,9 @@ private:
     void FitToScreen();
     void LayOutHolders();
     void CoverWithWater();
+    // The texture coordinates of the tile edges, for the cells that cover lo..hi (world units)
+    // along one axis with the texture scrolled by `offset`.
+    void TileLines(float lo, float hi, float offset, std::vector<float>& uvs) const;
     // Sends every leaf whose centre lies outside the view back to its holder.
     void ResetLeavesOutside();
 
@@ -74,6 +80,11 @@ private:
     std::vector<engine::Vec3> mHolderLayout;     // the holders' template positions
     bool mHaveLayout = false;
     std::shared_ptr<engine::Mesh> mWaterMesh;
+    engine::Vec2 mWaterOffset{0, 0};              // the texture offset the grid was built for
+    std::vector<float> mColumnUVs, mRowUVs;       // reused by CoverWithWater
+    std::vector<engine::Vec3> mGridVertices;
+    std::vector<engine::Vec2> mGridUVs;
+    std::vector<int> mGridTriangles;
 };
 
 }  // namespace MiniLotus
