@@ -16,10 +16,10 @@ using namespace shelltest;
 const std::string kToy = "/GameContainer/Game(Clone)";
 
 // The portrait screen shows 8 world units across: 93.75 pixels a unit, the origin at its middle.
-// Holder 3 sits at (-1.9, 2.0), pixel (197, 479); the water at (0.2, -0.4), pixel (394, 704), is
-// clear of every leaf.
-const std::string kOpenWater = "394 704";
-const std::string kDrag = "drag 197 479 480 420 30\nwait 30\n";
+// Holder 3 sits at (-1.9, 1.66), pixel (197, 512); the water at (0.1, -0.8), pixel (384, 742), is
+// more than a unit clear of every leaf.
+const std::string kOpenWater = "384 742";
+const std::string kDrag = "drag 197 512 480 450 30\nwait 30\n";
 
 json LeafPosition(const json& dump, int holder) {
     const json* o = Find(dump, kToy + "/Pond/Holder" + std::to_string(holder) + "/Lotus");

@@ -81,8 +81,10 @@ void Game::LayOutHolders() {
     const bool turned = mHalfView.x > mHalfView.y;
     // The layout's axes in the view: turned a quarter on a wide screen.
     const engine::Vec2 layout = turned ? engine::Vec2{mLayoutHalf.y, mLayoutHalf.x} : mLayoutHalf;
+    // The shell's top bar covers a strip at the top: the layout keeps below it.
+    const float bar = std::clamp(mTopBar, 0.0f, mHalfView.y);
     const engine::Vec2 room{std::max(mHalfView.x - mLayoutMargin, 0.0f),
-                            std::max(mHalfView.y - mLayoutMargin, 0.0f)};
+                            std::max(mHalfView.y - mLayoutMargin - bar / 2, 0.0f)};
     const engine::Vec2 k{layout.x > 0 ? room.x / layout.x : 0, layout.y > 0 ? room.y / layout.y : 0};
     const engine::Vec3 origin = pond->Position();
     for (size_t i = 0; i < pond->ChildCount() && i < mHolderLayout.size(); ++i) {
@@ -90,7 +92,7 @@ void Game::LayOutHolders() {
         const engine::Vec2 q = turned ? engine::Vec2{p.y, -p.x} : engine::Vec2{p.x, p.y};
         // Relative to the view's centre, whatever the pond's own position.
         pond->Child(i)->SetPosition(
-            {mCentre.x + q.x * k.x, mCentre.y + q.y * k.y, origin.z + p.z});
+            {mCentre.x + q.x * k.x, mCentre.y - bar / 2 + q.y * k.y, origin.z + p.z});
     }
 }
 
@@ -182,6 +184,7 @@ void Game::Register() {
         .Field("mPond", &Game::mPond)
         .Field("mLayoutHalf", &Game::mLayoutHalf)
         .Field("mLayoutMargin", &Game::mLayoutMargin)
+        .Field("mTopBar", &Game::mTopBar)
         .Field("mWater", &Game::mWater)
         .Field("mWaterTile", &Game::mWaterTile)
         .Method("PlayRandomWaterSound", &Game::PlayRandomWaterSound);

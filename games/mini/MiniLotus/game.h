@@ -45,6 +45,9 @@ public:
     engine::Vec2 mLayoutHalf{3, 6};
     // Distance kept between a holder and the view's edge, world units.
     float mLayoutMargin = 1.1f;
+    // Height of the strip at the top of the view that the shell's top bar covers, world units;
+    // the holders are laid out below it (leaves may still drift under it).
+    float mTopBar = 1.2f;
     // The water surface, and the world units one repeat of its texture covers.
     engine::Ref<engine::MeshRenderer> mWater;
     float mWaterTile = 4;
