@@ -73,6 +73,16 @@ json SpriteScene(const std::string& sprite) {
                   UiObject("Plain", {{{"type", "Image"}, {"sprite", ref}}})})}}};
 }
 
+// A mesh renderer naming the material; meshes are built by code, so there is nothing to draw,
+// but the material loads with the scene.
+json MaterialScene(const std::string& material) {
+    return {{"objects",
+             {Camera(),
+              {{"name", "Surface"},
+               {"components",
+                {{{"type", "MeshRenderer"}, {"material", {{"$material", material}}}}}}}}}};
+}
+
 bool WriteText(const fs::path& file, const std::string& text) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
@@ -100,12 +110,15 @@ const char* InputKindName(InputKind kind) {
             return "clip";
         case InputKind::Sprite:
             return "sprite";
+        case InputKind::Material:
+            return "material";
     }
     return "?";
 }
 
 bool ParseInputKind(const std::string& name, InputKind& kind) {
-    for (InputKind k : {InputKind::Scene, InputKind::Template, InputKind::Clip, InputKind::Sprite})
+    for (InputKind k : {InputKind::Scene, InputKind::Template, InputKind::Clip, InputKind::Sprite,
+                        InputKind::Material})
         if (name == InputKindName(k)) {
             kind = k;
             return true;
@@ -116,12 +129,13 @@ bool ParseInputKind(const std::string& name, InputKind& kind) {
 InputKind KindOfFile(const std::string& relativePath) {
     if (EndsWith(relativePath, ".anim.json")) return InputKind::Clip;
     if (EndsWith(relativePath, ".sprite.json")) return InputKind::Sprite;
+    if (EndsWith(relativePath, ".material.json")) return InputKind::Material;
     if (relativePath.rfind("scenes/", 0) == 0) return InputKind::Scene;
     return InputKind::Template;
 }
 
 std::string ResourcePathOf(const std::string& pathUnderResources) {
-    for (const char* ext : {".anim.json", ".sprite.json", ".json"})
+    for (const char* ext : {".anim.json", ".sprite.json", ".material.json", ".json"})
         if (EndsWith(pathUnderResources, ext))
             return pathUnderResources.substr(0, pathUnderResources.size() - std::strlen(ext));
     return pathUnderResources;
@@ -186,6 +200,11 @@ int LoadHarness::Run(const HarnessInput& in) {
         case InputKind::Sprite:
             loaded = CopyInto(in, ".sprite.json") &&
                      WriteText(sceneFile, SpriteScene(in.resourcePath).dump()) &&
+                     engine::LoadSceneFile(eng, sceneFile.string());
+            break;
+        case InputKind::Material:
+            loaded = CopyInto(in, ".material.json") &&
+                     WriteText(sceneFile, MaterialScene(in.resourcePath).dump()) &&
                      engine::LoadSceneFile(eng, sceneFile.string());
             break;
     }

@@ -17,7 +17,7 @@
 
 namespace fuzz {
 
-enum class InputKind { Scene, Template, Clip, Sprite };
+enum class InputKind { Scene, Template, Clip, Sprite, Material };
 
 const char* InputKindName(InputKind kind);
 // False when `name` is none of "scene", "template", "clip", "sprite".
