@@ -45,11 +45,11 @@ TEST(LotusE2E, OpenWaterSoundsALeafIsDraggedAndHomeOrBackLeadsHome) {
     for (const std::string& way : ways) {
         SCOPED_TRACE(way);
         Shell s;
-        const std::string script =
-            "wait 60\ndump-scene " + s.File("before.json") + "\ndown " + kOpenWater +
-            "\nwait 3\ndump-scene " + s.File("water.json") + "\nup " + kOpenWater +
-            "\nwait 10\n" + kDrag + "dump-scene " + s.File("toy.json") + "\n" + way +
-            "\nwait 2\ndump-scene " + s.File("home.json") + "\n";
+        const std::string script = "wait 60\ndump-scene " + s.File("before.json") + "\ndown " +
+                                   kOpenWater + "\nwait 3\ndump-scene " + s.File("water.json") +
+                                   "\nup " + kOpenWater + "\nwait 10\n" + kDrag + "dump-scene " +
+                                   s.File("toy.json") + "\n" + way + "\nwait 2\ndump-scene " +
+                                   s.File("home.json") + "\n";
         ASSERT_EQ(s.Play(script, "--entry Mini/Lotus --log " + s.File("run.log")), 0) << s.log;
         EXPECT_EQ(s.log.find("error"), std::string::npos) << s.log;
 
@@ -78,10 +78,11 @@ TEST(LotusE2E, OpenWaterSoundsALeafIsDraggedAndHomeOrBackLeadsHome) {
 
 TEST(LotusE2E, TheDashboardTileOpensThePondAndTheBackKeyReturns) {
     Shell s;
-    const std::string script = "wait 60\nclick /Canvas/Dashboard/Scroll/Content/List/Row1/Lotus\n"
-                               "wait 30\ndump-scene " + s.File("in.json") + "\ntap " + kOpenWater +
-                               "\nwait 5\nkey Back\nwait 10\ndump-scene " + s.File("out.json") +
-                               "\n";
+    const std::string script =
+        "wait 60\nclick /Canvas/Dashboard/Scroll/Content/List/Row1/Lotus\n"
+        "wait 30\ndump-scene " +
+        s.File("in.json") + "\ntap " + kOpenWater + "\nwait 5\nkey Back\nwait 10\ndump-scene " +
+        s.File("out.json") + "\n";
     ASSERT_EQ(s.Play(script, "--entry '*'"), 0) << s.log;
     EXPECT_EQ(s.log.find("error"), std::string::npos) << s.log;
     const json in = s.Json("in.json"), out = s.Json("out.json");

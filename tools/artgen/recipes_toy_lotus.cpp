@@ -36,13 +36,14 @@ double Clamp01(double v) {
 // --- Water
 
 // A caustic network over the tile: bright where a sum of three plane waves crosses zero. Every
-// wave `k` has whole numbers of periods across the tile in u and in v, and the warp is periodic too, so the pattern
-// joins itself at the edges.
+// wave `k` has whole numbers of periods across the tile in u and in v, and the warp is periodic
+// too, so the pattern joins itself at the edges.
 double Caustic(double u, double v, const int (&k)[3][2], double phase) {
     const double wu = u + 0.045 * std::sin(kTau * (2 * v + u) + phase);
     const double wv = v + 0.045 * std::sin(kTau * (2 * u - v) + 1.7 * phase);
     double s = 0;
-    for (int i = 0; i < 3; ++i) s += std::sin(kTau * (k[i][0] * wu + k[i][1] * wv) + 2.1 * i + phase);
+    for (int i = 0; i < 3; ++i)
+        s += std::sin(kTau * (k[i][0] * wu + k[i][1] * wv) + 2.1 * i + phase);
     const double line = Clamp01(1 - std::fabs(s) * 0.9);
     return line * line * line;
 }
@@ -87,10 +88,13 @@ void Water(RecipeContext& c) {
             const double u = (px + 0.5) / w, v = (py + 0.5) / h;
             const double swell = Swell(u, v);
             Rgba col = Mix(deep, shallow, swell);
-            const double glow = 0.55 * Caustic(u, v, kLarge, 0.4) + 0.3 * Caustic(u, v, kSmall, 2.3);
+            const double glow =
+                0.55 * Caustic(u, v, kLarge, 0.4) + 0.3 * Caustic(u, v, kSmall, 2.3);
             col = Mix(col, light, Clamp01(glow * (0.55 + 0.45 * swell)));
             uint32_t* out = reinterpret_cast<uint32_t*>(data + py * stride) + px;
-            const auto byte = [](double x) { return static_cast<uint32_t>(Clamp01(x) * 255 + 0.5); };
+            const auto byte = [](double x) {
+                return static_cast<uint32_t>(Clamp01(x) * 255 + 0.5);
+            };
             *out = 0xFF000000u | byte(col.r) << 16 | byte(col.g) << 8 | byte(col.b);
         }
     }
@@ -133,13 +137,14 @@ void Leaf(RecipeContext& c) {
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         const int veins = 13;
         for (int i = 0; i < veins; ++i) {
-            const double a = notch + kNotchHalf + 0.2 + i * (kTau - 2 * kNotchHalf - 0.4) / (veins - 1);
+            const double a =
+                notch + kNotchHalf + 0.2 + i * (kTau - 2 * kNotchHalf - 0.4) / (veins - 1);
             const double bend = 0.12;
             cairo_move_to(cr, cx + r * 0.1 * std::cos(a), cy + r * 0.1 * std::sin(a));
-            cairo_curve_to(cr, cx + r * 0.45 * std::cos(a + bend), cy + r * 0.45 * std::sin(a + bend),
-                           cx + r * 0.75 * std::cos(a + bend), cy + r * 0.75 * std::sin(a + bend),
-                           cx + r * 0.93 * std::cos(a + bend * 0.4),
-                           cy + r * 0.93 * std::sin(a + bend * 0.4));
+            cairo_curve_to(
+                cr, cx + r * 0.45 * std::cos(a + bend), cy + r * 0.45 * std::sin(a + bend),
+                cx + r * 0.75 * std::cos(a + bend), cy + r * 0.75 * std::sin(a + bend),
+                cx + r * 0.93 * std::cos(a + bend * 0.4), cy + r * 0.93 * std::sin(a + bend * 0.4));
             cairo_set_line_width(cr, r * 0.045);
             SetColour(cr, Alpha(Darken(leaf, 0.25), 0.25));
             cairo_stroke_preserve(cr);

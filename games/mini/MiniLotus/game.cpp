@@ -85,7 +85,8 @@ void Game::LayOutHolders() {
     const float bar = std::clamp(mTopBar, 0.0f, mHalfView.y);
     const engine::Vec2 room{std::max(mHalfView.x - mLayoutMargin, 0.0f),
                             std::max(mHalfView.y - mLayoutMargin - bar / 2, 0.0f)};
-    const engine::Vec2 k{layout.x > 0 ? room.x / layout.x : 0, layout.y > 0 ? room.y / layout.y : 0};
+    const engine::Vec2 k{layout.x > 0 ? room.x / layout.x : 0,
+                         layout.y > 0 ? room.y / layout.y : 0};
     const engine::Vec3 origin = pond->Position();
     for (size_t i = 0; i < pond->ChildCount() && i < mHolderLayout.size(); ++i) {
         const engine::Vec3 p = mHolderLayout[i];
@@ -167,7 +168,8 @@ void Game::ResetLeavesOutside() {
             Lotus* leaf = holder->Child(j)->GetComponent<Lotus>();
             if (!leaf) continue;
             const engine::Vec3 p = leaf->Owner().Position();
-            if (std::fabs(p.x - mCentre.x) > mHalfView.x || std::fabs(p.y - mCentre.y) > mHalfView.y)
+            if (std::fabs(p.x - mCentre.x) > mHalfView.x ||
+                std::fabs(p.y - mCentre.y) > mHalfView.y)
                 leaf->ResetStatus();
         }
     }

@@ -78,13 +78,13 @@ private:
     void ResetLeavesOutside();
 
     engine::Vec2 mHalfView;
-    engine::Vec2 mCentre;                        // the view's centre, world
-    float mFittedWidth = 0, mFittedHeight = 0;   // screen pixels of the last fit
-    std::vector<engine::Vec3> mHolderLayout;     // the holders' template positions
+    engine::Vec2 mCentre;                       // the view's centre, world
+    float mFittedWidth = 0, mFittedHeight = 0;  // screen pixels of the last fit
+    std::vector<engine::Vec3> mHolderLayout;    // the holders' template positions
     bool mHaveLayout = false;
     std::shared_ptr<engine::Mesh> mWaterMesh;
-    engine::Vec2 mWaterOffset{0, 0};              // the texture offset the grid was built for
-    std::vector<float> mColumnUVs, mRowUVs;       // reused by CoverWithWater
+    engine::Vec2 mWaterOffset{0, 0};         // the texture offset the grid was built for
+    std::vector<float> mColumnUVs, mRowUVs;  // reused by CoverWithWater
     std::vector<engine::Vec3> mGridVertices;
     std::vector<engine::Vec2> mGridUVs;
     std::vector<int> mGridTriangles;

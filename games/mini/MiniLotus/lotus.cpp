@@ -53,7 +53,8 @@ void Lotus::OnFrame() {
         RefitCollider();
     }
     if (engine::SceneObject* shadow = mShadow.Get())
-        if (shadow->LocalScale() != Owner().LocalScale()) shadow->SetLocalScale(Owner().LocalScale());
+        if (shadow->LocalScale() != Owner().LocalScale())
+            shadow->SetLocalScale(Owner().LocalScale());
 }
 
 void Lotus::PlaceShadow() {

@@ -130,9 +130,9 @@ TEST(LotusRules, TheFlowerGoesAboveEightyAndTheTintFollowsItsThresholds) {
         float draw;
         Color colour;
     };
-    for (const Tint& t : {Tint{0.67f, Lotus::kPink}, Tint{0.66f, Lotus::kYellow},
-                          Tint{0.34f, Lotus::kYellow}, Tint{0.33f, Lotus::kWhite},
-                          Tint{1.0f, Lotus::kPink}, Tint{0.01f, Lotus::kWhite}})
+    for (const Tint& t :
+         {Tint{0.67f, Lotus::kPink}, Tint{0.66f, Lotus::kYellow}, Tint{0.34f, Lotus::kYellow},
+          Tint{0.33f, Lotus::kWhite}, Tint{1.0f, Lotus::kPink}, Tint{0.01f, Lotus::kWhite}})
         EXPECT_EQ(Lotus::TintFor(t.draw), t.colour) << t.draw;
     EXPECT_EQ(Lotus::kPink, (Color{0.96f, 0.73f, 1, 1}));
     EXPECT_EQ(Lotus::kYellow, (Color{0.95f, 0.94f, 0.66f, 1}));
@@ -407,7 +407,8 @@ TEST_P(LotusShapes, ThePondFillsTheViewAndKeepsEveryLeafInSight) {
         }
     }
     Frames(30);
-    for (int i = 0; i < kLeaves; ++i) EXPECT_TRUE(inView(Leaf(i)->Position(), 0)) << "leaf " << i + 1;
+    for (int i = 0; i < kLeaves; ++i)
+        EXPECT_TRUE(inView(Leaf(i)->Position(), 0)) << "leaf " << i + 1;
     EXPECT_EQ(log.ErrorCount(), 0) << log.Text();
 }
 
