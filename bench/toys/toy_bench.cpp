@@ -9,11 +9,14 @@
 //                    (textures loaded from the same pictures, at the same sizes and places)
 //   allocations      heap allocations inside the engine's frame once the drag is under way
 //
-//   toy_bench [TEMPLATE] [--frames N] [--screen WxH] [--piece PATH]
+//   toy_bench [TEMPLATE] [--frames N] [--screen WxH] [--piece PATH] [--meshes]
 //
 // TEMPLATE is a resource path (default Games/Mini/WoodCube/Prefab/Game); PATH names the object
 // to press on, below the template's root (default: the first dynamic body whose centre lies on
-// its own collider).
+// its own collider). --meshes has raw SDL draw the template's mesh renderers too, under the
+// sprites: one copy of the texture a pair of triangles, the way SDL's software renderer draws an
+// upright rectangle of two triangles on one tile (the form of a grid of whole tiles, such as the
+// lotus pond's water); without it meshes have no raw twin.
 
 #include <SDL_image.h>
 #include <box2d/box2d.h>
@@ -43,6 +46,7 @@
 #include "engine/physics2d/joints2d.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -198,13 +202,55 @@ struct RawSprite {
     Vec2 units;  // size at scale 1
 };
 
+// A mesh as a plain SDL program would draw a grid of whole tiles: its texture, copied once for
+// each pair of triangles.
+struct RawMesh {
+    const engine::MeshRenderer* renderer;
+    SDL_Texture* texture;
+    int width, height;  // texture pixels
+};
+
+void DrawRawMesh(SDL_Renderer* sdl, const engine::Camera& camera, const RawMesh& m) {
+    const engine::Mesh* mesh = m.renderer->mesh.get();
+    const engine::Material* material = m.renderer->material.get();
+    if (!mesh || !material) return;
+    const std::vector<Vec3>& verts = mesh->Vertices();
+    const std::vector<Vec2>& uvs = mesh->UVs();
+    const std::vector<int>& tris = mesh->Triangles();
+    const engine::SceneObject& o = m.renderer->Owner();
+    const Vec2 off{material->mainTextureOffset.x - std::floor(material->mainTextureOffset.x),
+                   material->mainTextureOffset.y - std::floor(material->mainTextureOffset.y)};
+    const Vec2 scale = material->mainTextureScale;
+    for (size_t t = 0; t + 5 < tris.size(); t += 6) {
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        float u0 = 1e30f, v0 = 1e30f, u1 = -1e30f, v1 = -1e30f;
+        for (size_t k = t; k < t + 6; ++k) {
+            const size_t i = size_t(tris[k]);
+            if (i >= verts.size() || i >= uvs.size()) return;
+            const Vec3 p = camera.WorldToScreenPoint(o.TransformPoint(verts[i]));
+            const Vec2 uv{uvs[i].x * scale.x + off.x, uvs[i].y * scale.y + off.y};
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+            u0 = std::min(u0, uv.x), u1 = std::max(u1, uv.x), v0 = std::min(v0, uv.y);
+            v1 = std::max(v1, uv.y);
+        }
+        const float tu = std::floor(u0), tv = std::floor(v0);
+        const SDL_Rect src{
+            int(std::lround((u0 - tu) * m.width)), int(std::lround((1 - (v1 - tv)) * m.height)),
+            int(std::lround((u1 - u0) * m.width)), int(std::lround((v1 - v0) * m.height))};
+        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderCopyF(sdl, m.texture, &src, &dst);
+    }
+}
+
 bool ParseSize(const char* text, int& w, int& h) {
     return std::sscanf(text, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 8192 && h <= 8192;
 }
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: toy_bench [TEMPLATE] [--frames N] [--screen WxH] [--piece PATH]\n");
+                 "usage: toy_bench [TEMPLATE] [--frames N] [--screen WxH] [--piece PATH] "
+                 "[--meshes]\n");
 }
 
 }  // namespace
@@ -212,6 +258,7 @@ void Usage() {
 int main(int argc, char** argv) {
     std::string templatePath = "Games/Mini/WoodCube/Prefab/Game", piecePath;
     int frames = 300, width = 750, height = 1334;
+    bool rawMeshes = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
             frames = std::clamp(std::atoi(argv[++i]), kUnderWay + 10, 100000);
@@ -219,6 +266,8 @@ int main(int argc, char** argv) {
             if (!ParseSize(argv[++i], width, height)) return Usage(), 2;
         } else if (!std::strcmp(argv[i], "--piece") && i + 1 < argc) {
             piecePath = argv[++i];
+        } else if (!std::strcmp(argv[i], "--meshes")) {
+            rawMeshes = true;
         } else if (argv[i][0] != '-') {
             templatePath = argv[i];
         } else {
@@ -308,6 +357,26 @@ int main(int argc, char** argv) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         sprites.push_back({r, tex, r->GetSprite()->SizeInUnits()});
     }
+    std::vector<RawMesh> meshes;
+    if (rawMeshes) {
+        std::vector<engine::MeshRenderer*> meshRenderers;
+        root->GetComponentsInChildren(meshRenderers);
+        for (engine::MeshRenderer* r : meshRenderers) {
+            if (!r->material || !r->material->texture) continue;
+            const std::string file = std::string(QUOVA_DEFAULT_ASSET_DIR) + "/resources/" +
+                                     r->material->texture->ResourcePath() + ".png";
+            SDL_Texture* tex = IMG_LoadTexture(sdl, file.c_str());
+            if (!tex) {
+                std::fprintf(stderr, "toy_bench: cannot load %s: %s\n", file.c_str(),
+                             IMG_GetError());
+                return 1;
+            }
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            int w = 0, h = 0;
+            SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+            meshes.push_back({r, tex, w, h});
+        }
+    }
     // Far to near, as the world is drawn.
     std::stable_sort(sprites.begin(), sprites.end(), [](const RawSprite& a, const RawSprite& b) {
         return a.renderer->Owner().Position().z > b.renderer->Owner().Position().z;
@@ -318,6 +387,9 @@ int main(int argc, char** argv) {
                                Uint8(clear.b * 255), 255);
         SDL_RenderClear(sdl);
         const float perUnit = 1.0f / camera->UnitsPerPixel();
+        for (const RawMesh& m : meshes)
+            if (m.renderer->Owner().ActiveInHierarchy() && m.renderer->IsEnabled())
+                DrawRawMesh(sdl, *camera, m);
         for (const RawSprite& s : sprites) {
             const engine::SceneObject& o = s.renderer->Owner();
             if (!o.ActiveInHierarchy() || !s.renderer->IsEnabled()) continue;
@@ -397,6 +469,7 @@ int main(int argc, char** argv) {
     eng.RunFrame(kDt);
     const bool released = piece->Owner().GetComponent<engine::DragJoint2D>() == nullptr;
     for (RawSprite& s : sprites) SDL_DestroyTexture(s.texture);
+    for (RawMesh& m : meshes) SDL_DestroyTexture(m.texture);
 
     const int measured = int(oursLogic.v.size());
     auto ms = [](double s) { return s * 1e3; };
@@ -404,6 +477,7 @@ int main(int argc, char** argv) {
                 templatePath.c_str(), width, height, frames, measured);
     std::printf("  piece %s, %zu bodies in the raw world, %zu sprites\n",
                 piece->Owner().Path().c_str(), raw.bodies.size(), sprites.size());
+    if (rawMeshes) std::printf("  %zu meshes drawn by raw SDL as one copy a cell\n", meshes.size());
     std::printf("                          median       p99     worst   (ms)\n");
     std::printf("  logic + physics       %8.3f  %8.3f  %8.3f\n", ms(oursLogic.Median()),
                 ms(oursLogic.P99()), ms(oursLogic.Worst()));
