@@ -365,13 +365,25 @@ int main(int argc, char** argv) {
             if (!r->material || !r->material->texture) continue;
             const std::string file = std::string(QUOVA_DEFAULT_ASSET_DIR) + "/resources/" +
                                      r->material->texture->ResourcePath() + ".png";
-            SDL_Texture* tex = IMG_LoadTexture(sdl, file.c_str());
+            SDL_Surface* image = IMG_Load(file.c_str());
+            SDL_Surface* pixels =
+                image ? SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+            SDL_Texture* tex = pixels ? SDL_CreateTextureFromSurface(sdl, pixels) : nullptr;
             if (!tex) {
                 std::fprintf(stderr, "toy_bench: cannot load %s: %s\n", file.c_str(),
                              IMG_GetError());
                 return 1;
             }
-            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            // A program that knows its water has no holes copies it without blending.
+            bool opaque = r->material->color.a >= 1;
+            for (int y = 0; y < pixels->h && opaque; ++y) {
+                const auto* row = reinterpret_cast<const Uint32*>(
+                    static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch);
+                for (int x = 0; x < pixels->w && opaque; ++x) opaque = (row[x] >> 24) == 0xFF;
+            }
+            SDL_FreeSurface(pixels);
+            SDL_FreeSurface(image);
+            SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             int w = 0, h = 0;
             SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
             meshes.push_back({r, tex, w, h});
