@@ -97,8 +97,15 @@ void Game::LayOutHolders() {
     }
 }
 
+float Game::WaterTile() const {
+    // A tile far smaller than the view would make a grid of millions of cells: a few dozen
+    // across the longer side at most.
+    const float longer = 2 * std::max(mHalfView.x, mHalfView.y);
+    return std::max({mWaterTile, longer / kMaxWaterCells, 0.01f});
+}
+
 void Game::TileLines(float lo, float hi, float offset, std::vector<float>& uvs) const {
-    const float tile = std::max(mWaterTile, 0.01f);
+    const float tile = WaterTile();
     // The renderer drops whole tiles of offset the same way, so its tile edges fall where the
     // texture coordinate plus this fraction is a whole number.
     const float f = offset - std::floor(offset);
@@ -130,7 +137,7 @@ void Game::CoverWithWater() {
     // their size in every shape.
     TileLines(mCentre.x - mHalfView.x, mCentre.x + mHalfView.x, offset.x, mColumnUVs);
     TileLines(mCentre.y - mHalfView.y, mCentre.y + mHalfView.y, offset.y, mRowUVs);
-    const float tile = std::max(mWaterTile, 0.01f);
+    const float tile = WaterTile();
     engine::SceneObject& o = water->Owner();
     const float z = o.Position().z;
     const size_t columns = mColumnUVs.size(), rows = mRowUVs.size();

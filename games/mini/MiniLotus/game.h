@@ -28,6 +28,8 @@ namespace MiniLotus {
 
 class Game : public Mini::DragGame {
 public:
+    static constexpr float kMaxWaterCells = 32;
+
     // The water sounds; one of them, at random, on every touch start.
     std::vector<std::shared_ptr<engine::AudioClip>> mAudioClips;
     // Plays them: the toy's own source, fetched on the first frame.
@@ -71,6 +73,8 @@ private:
     void FitToScreen();
     void LayOutHolders();
     void CoverWithWater();
+    // mWaterTile, or larger when that would cut the view into more than kMaxWaterCells.
+    float WaterTile() const;
     // The texture coordinates of the tile edges, for the cells that cover lo..hi (world units)
     // along one axis with the texture scrolled by `offset`.
     void TileLines(float lo, float hi, float offset, std::vector<float>& uvs) const;

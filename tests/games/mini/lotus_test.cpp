@@ -337,6 +337,16 @@ TEST_F(LotusTest, TheWaterOffsetIsTheTimeTimesTheScrollSpeeds) {
         EXPECT_NEAR(offset.y, t * c.y, 1e-5);
         EXPECT_EQ(drift->OffsetAt(200), (Vec2{200 * c.x, 200 * c.y}));
     }
+    // The surface is rebuilt as the water scrolls, in whole tiles; a tile set far too small for
+    // the view is made larger rather than cut into millions of cells.
+    const size_t cells = renderer->mesh->TriangleCount() / 2;
+    EXPECT_GE(cells, 6u);
+    EXPECT_LE(cells, 20u);
+    Toy()->mWaterTile = 1e-4f;
+    Frames(2);
+    EXPECT_LE(renderer->mesh->VertexCount(),
+              size_t((Game::kMaxWaterCells + 3) * (Game::kMaxWaterCells + 3)));
+    EXPECT_GT(renderer->mesh->VertexCount(), 100u);
 }
 
 // The pond in each shape the collection runs in: leaves and their holders in view, the edge
