@@ -19,7 +19,8 @@ const std::string kToy = "/GameContainer/Game(Clone)";
 // Holder 3 sits at (-1.9, 1.66), pixel (197, 512); the water at (0.1, -0.8), pixel (384, 742), is
 // more than a unit clear of every leaf.
 const std::string kOpenWater = "384 742";
-const std::string kDrag = "drag 197 512 480 450 30\nwait 30\n";
+// The leaf is carried two units right and let go well short of the pond's edge.
+const std::string kDrag = "drag 197 512 400 470 30\nwait 10\n";
 
 json LeafPosition(const json& dump, int holder) {
     const json* o = Find(dump, kToy + "/Pond/Holder" + std::to_string(holder) + "/Lotus");
