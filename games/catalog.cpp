@@ -8,6 +8,7 @@
 #include "games/mini/MiniFidgetSpinner/register.h"
 #include "games/mini/MiniPingPongCup/register.h"
 #include "games/mini/MiniPea/register.h"
+#include "games/mini/MiniLotus/register.h"
 #include "games/mini/MiniSteelBall/register.h"
 #include "games/mini/MiniWoodcube/register.h"
 #include "games/mini/SmileyBoomBoom/register.h"
@@ -23,7 +24,7 @@ constexpr CatalogEntry kCatalog[] = {
     // its types are those registered by the line above.
     {"Challenge", "RavedOdoDaded_TV", nullptr},
     {"Mini", "WoodCube", MiniWoodcube::Register},
-    {"Mini", "Lotus", nullptr},
+    {"Mini", "Lotus", MiniLotus::Register},
     {"Mini", "Firework", nullptr},
     {"Mini", "Xylophone", nullptr},
     {"Mini", "BubbleWrap", MiniBubbleWrap::Register},

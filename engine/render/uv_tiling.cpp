@@ -77,6 +77,42 @@ void EmitPiece(const Polygon& p, const int tri[3], float tileU, float tileV,
     }
 }
 
+// The last triangle emitted whole, for sharing corners with the next.
+struct WholePiece {
+    int base = -1;  // its first vertex in the output
+    int source[3] = {-1, -1, -1};
+    int tileU = 0, tileV = 0;
+};
+
+// A triangle that lies in one tile, emitted whole. Corners it has in common with the previous
+// whole triangle of the same tile are shared rather than repeated: SDL's software renderer draws
+// two consecutive triangles that share a diagonal (top left to bottom right on screen) and form an
+// upright rectangle as one copy, several times faster than two textured triangles, and a grid of
+// cells on whole tiles is such pairs.
+void EmitWhole(const Polygon& p, const int tri[3], int tileU, int tileV, WholePiece& last,
+               std::vector<TileVertex>& vertices, std::vector<int>& indices) {
+    const bool sameTile = last.base >= 0 && last.tileU == tileU && last.tileV == tileV;
+    int corner[3];
+    const int base = int(vertices.size());
+    for (int k = 0; k < 3; ++k) {
+        corner[k] = -1;
+        for (int m = 0; m < 3 && sameTile; ++m)
+            if (last.source[m] == tri[k]) corner[k] = last.base + m;
+        if (corner[k] >= 0) continue;
+        const PolyVertex& pv = p.v[size_t(k)];
+        corner[k] = int(vertices.size());
+        vertices.push_back({{tri[0], tri[1], tri[2]},
+                            {pv.w[0], pv.w[1], pv.w[2]},
+                            InTile(pv.uv, float(tileU), float(tileV))});
+    }
+    indices.insert(indices.end(), {corner[0], corner[1], corner[2]});
+    // Only a triangle with corners of its own lends them on, so each is shared at most once.
+    if (int(vertices.size()) - base == 3)
+        last = {base, {tri[0], tri[1], tri[2]}, tileU, tileV};
+    else
+        last.base = -1;
+}
+
 }  // namespace
 
 int SplitIntoTiles(std::span<const Vec2> tiledUVs, std::span<const int> triangles,
@@ -87,6 +123,7 @@ int SplitIntoTiles(std::span<const Vec2> tiledUVs, std::span<const int> triangle
     constexpr float kMaxCoord = 1e6f;
     int clamped = 0;
     Polygon tri, column, piece, scratch;
+    WholePiece last;
     for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
         const int idx[3] = {triangles[t], triangles[t + 1], triangles[t + 2]};
         tri.n = 3;
@@ -106,6 +143,7 @@ int SplitIntoTiles(std::span<const Vec2> tiledUVs, std::span<const int> triangle
             vmax = std::max(vmax, uv.y);
         }
         if (!finite) {
+            last.base = -1;
             for (int k = 0; k < 3; ++k) tri.v[k].uv = {0, 0};
             EmitPiece(tri, idx, 0, 0, vertices, indices);
             ++clamped;
@@ -115,9 +153,14 @@ int SplitIntoTiles(std::span<const Vec2> tiledUVs, std::span<const int> triangle
         const int i1 = std::max(i0, int(std::ceil(umax)) - 1);
         const int j1 = std::max(j0, int(std::ceil(vmax)) - 1);
         const long tiles = long(i1 - i0 + 1) * long(j1 - j0 + 1);
-        if (tiles == 1 || tiles > kMaxTilesPerTriangle) {
+        if (tiles == 1) {
+            EmitWhole(tri, idx, i0, j0, last, vertices, indices);
+            continue;
+        }
+        last.base = -1;
+        if (tiles > kMaxTilesPerTriangle) {
             EmitPiece(tri, idx, float(i0), float(j0), vertices, indices);
-            if (tiles > 1) ++clamped;
+            ++clamped;
             continue;
         }
         for (int i = i0; i <= i1; ++i) {

@@ -399,6 +399,53 @@ TEST(FrameAllocations, ASteelBallDragUnderWayMakesNoHeapAllocation) {
 #endif
 }
 
+// The lotus pond while a leaf is pushed gently round in open water: the joint steered, the leaf
+// and its shadow moved, the water's texture scrolled each physics step and redrawn.
+TEST(FrameAllocations, PushingALeafRoundThePondMakesNoHeapAllocation) {
+#if !QUOVA_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the address sanitizer's allocator replaces operator new in this build";
+#else
+    PrepareCounting();
+    long steadyAllocations = 0;
+    {
+        ToyShell shell("Mini/Lotus");
+        ASSERT_NE(shell.Engine(), nullptr);
+        engine::Engine& eng = *shell.Engine();
+        engine::SceneObject* toy = eng.GetScene().Find("/GameContainer/Game(Clone)");
+        ASSERT_NE(toy, nullptr);
+        const auto* camera = toy->FindChild("Camera")->GetComponent<engine::Camera>();
+        auto screen = [&](float x, float y) {
+            const engine::Vec3 s = camera->WorldToScreenPoint({x, y, 0});
+            return engine::Vec2{s.x, s.y};
+        };
+        engine::SceneObject* held = toy->FindChild("Pond/Holder4/Lotus");
+        ASSERT_NE(held, nullptr);
+        const engine::Vec3 at = held->Position();
+        engine::Input& input = eng.GetInput();
+        input.PointerDown(screen(at.x, at.y));
+        eng.RunFrame(1.0f / 60.0f);
+        ASSERT_NE(held->GetComponent<engine::DragJoint2D>(), nullptr);
+        // A small circle about where the leaf was, clear of the edge.
+        auto circle = [&](int frame) {
+            const float a = static_cast<float>(frame) * 0.06f;
+            input.PointerMove(screen(at.x + 0.5f * std::sin(a), at.y + 0.5f * std::cos(a) - 0.5f));
+            eng.RunFrame(1.0f / 60.0f);
+        };
+        for (int f = 0; f < 60; ++f) circle(f);
+        {
+            CountedSpan span;
+            for (int f = 60; f < 160; ++f) circle(f);
+            steadyAllocations = span.Count();
+        }
+        ASSERT_NE(held->GetComponent<engine::DragJoint2D>(), nullptr) << "still held";
+        input.PointerUp(screen(0, 0));
+        eng.RunFrame(1.0f / 60.0f);
+    }
+    if (steadyAllocations) PrintFirstStacks(steadyAllocations);
+    EXPECT_EQ(steadyAllocations, 0) << "heap allocations in 100 frames of a leaf pushed round";
+#endif
+}
+
 }  // namespace
 
 namespace {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/shell_run.h"
+#include "games/catalog.h"
 
 namespace {
 
@@ -103,18 +104,33 @@ TEST(ShellE2E, DashboardEntryRendersItAndLoadsNoGame) {
     EXPECT_TRUE(MusicPlaying(s.Json("f52.json"))) << "the music keeps playing";
 }
 
+// A game of the catalogue whose template is neither shipped (yet) nor among the fixtures:
+// "Mini/Name", or empty.
+std::string GameWithoutTemplate() {
+    for (const game::CatalogEntry& e : game::Catalog()) {
+        const std::string game = std::string(e.kind) + "/" + std::string(e.name);
+        const fs::path file = fs::path("resources/Games") / game / "Prefab/Game.json";
+        if (!fs::exists(fs::path(QUOVA_ASSET_DIR) / file) &&
+            !fs::exists(fs::path(QUOVA_FIXTURES) / "shell" / file))
+            return game;
+    }
+    return "";
+}
+
 TEST(ShellE2E, AnEntryThatCannotOpenIsOneErrorLineAndTheDashboard) {
     struct Case {
-        const char* entry;
-        const char* message;
+        std::string entry;
+        std::string message;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"Mini/Nope", "the entry Mini/Nope names no game of the catalogue"},
-        {"Mini/Lotus", "no template at 'Games/Mini/Lotus/Prefab/Game'"},
     };
+    if (const std::string missing = GameWithoutTemplate(); !missing.empty())
+        cases.push_back({missing, "no template at 'Games/" + missing + "/Prefab/Game'"});
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
         Shell s;
-        ASSERT_EQ(s.Play(DumpAt({52}, s), std::string("--entry ") + c.entry), 0) << s.log;
+        ASSERT_EQ(s.Play(DumpAt({52}, s), "--entry " + c.entry), 0) << s.log;
         EXPECT_NE(s.log.find(c.message), std::string::npos) << s.log;
         size_t errors = 0;
         for (size_t at = s.log.find("error:"); at != std::string::npos;

@@ -152,6 +152,56 @@ TEST_F(MeshTest, ScrolledAndTiledTextureRepeatsWithoutSeams) {
     }
 }
 
+// A grid whose cells each cover one whole tile (a scrolling pond keeps its grid so): nothing is
+// cut, each cell's two triangles share their diagonal (so the software renderer can copy the
+// cell in one go), and the picture is the same as from any other cut.
+TEST_F(MeshTest, AGridOnWholeTilesSharesEachCellsDiagonalAndDrawsTheTexture) {
+    auto mesh = std::make_shared<Mesh>();
+    std::vector<Vec3> vertices;
+    std::vector<Vec2> uvs;
+    for (int j = 0; j <= 2; ++j)
+        for (int i = 0; i <= 2; ++i) {
+            vertices.push_back({i - 1.0f, j - 1.0f, 0});
+            uvs.push_back({float(i), float(j)});
+        }
+    std::vector<int> tris;
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i) {
+            const int a = j * 3 + i, b = a + 1, d = a + 3, e = d + 1;
+            tris.insert(tris.end(), {a, b, e, a, e, d});
+        }
+    mesh->SetVertices(vertices);
+    mesh->SetUVs(uvs);
+    mesh->SetTriangles(tris);
+
+    std::vector<engine::TileVertex> pieces;
+    std::vector<int> indices;
+    EXPECT_EQ(engine::SplitIntoTiles(uvs, tris, pieces, indices), 0);
+    ASSERT_EQ(indices.size(), tris.size()) << "no triangle was cut";
+    EXPECT_EQ(pieces.size(), 16u) << "four corners a cell";
+    for (size_t t = 0; t < indices.size(); t += 6) {
+        std::set<int> first(indices.begin() + long(t), indices.begin() + long(t) + 3);
+        int shared = 0;
+        for (size_t k = t + 3; k < t + 6; ++k) shared += int(first.count(indices[k]));
+        EXPECT_EQ(shared, 2) << "cell " << t / 6;
+        if (t > 0) {
+            for (size_t k = t; k < t + 6; ++k)
+                EXPECT_GE(indices[k], indices[t - 1] + 1) << "cells share nothing";
+        }
+    }
+
+    auto* r = AddMesh(mesh, Material::Create(QuadrantTexture()));
+    Frame();
+    EXPECT_EQ(r->LastVertexCount(), 16u);
+    for (int y = 3; y < 200; y += 10) {
+        for (int x = 3; x < 200; x += 10) {
+            const float u = (x + 0.5f) / 100.0f, v = 2 - (y + 0.5f) / 100.0f;
+            EXPECT_TRUE(Near(Pixel(x, y), QuadrantAt(u, v)))
+                << "pixel (" << x << ", " << y << "): " << Describe(Pixel(x, y));
+        }
+    }
+}
+
 TEST_F(MeshTest, MeshFollowsItsTransformAndMultipliesColours) {
     auto mesh = Quad();
     mesh->SetColors(std::vector<Color>(4, Color{1, 1, 0, 1}));
