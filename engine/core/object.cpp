@@ -16,6 +16,9 @@ struct HandleTable {
     std::vector<Slot> slots{Slot{}};
     std::vector<uint32_t> freeList;
 
+    // Room for the slots a scene frees when its first pieces go mid-play.
+    HandleTable() { freeList.reserve(1024); }
+
     Handle Acquire(Object* o) {
         uint32_t index;
         if (!freeList.empty()) {

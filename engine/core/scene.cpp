@@ -8,7 +8,13 @@
 
 namespace engine {
 
-Scene::Scene(Engine& engine) : mEngine(&engine) {}
+Scene::Scene(Engine& engine) : mEngine(&engine) {
+    // Room for a busy frame's destructions, so the first pieces a toy removes in play (a popped
+    // pea, say) do not grow these lists mid-play.
+    mDestroyQueue.reserve(64);
+    mCompactQueue.reserve(64);
+    mGraveyard.reserve(64);
+}
 
 Scene::~Scene() { Clear(); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <span>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -67,6 +68,11 @@ Body2D* Collider2D::AttachedBody() const {
     return nullptr;
 }
 
+struct Collider2D::ShapeRoom {
+    b2CircleShape circle;
+    b2PolygonShape polygon;
+};
+
 void Collider2D::Build() {
     Unbuild();
     if (!mWorld || !IsActiveAndEnabled()) return;
@@ -95,7 +101,8 @@ void Collider2D::Build() {
         mSyncedVersion = o.TransformVersion();
         target = mOwnBody;
     }
-    std::unique_ptr<b2Shape> shape = MakeShape(Frame{GetObject(), target});
+    ShapeRoom room;
+    b2Shape* shape = MakeShape(Frame{GetObject(), target}, room);
     if (!shape) return;
     // Mass and inertia of each shape must be finite and, with a density, positive.
     b2MassData md;
@@ -107,7 +114,7 @@ void Collider2D::Build() {
         return;
     }
     b2FixtureDef def;
-    def.shape = shape.get();
+    def.shape = shape;
     def.friction = mFriction;
     def.restitution = mBounciness;
     // Made without density, so that Box2D does not work out the mass itself (it asserts on
@@ -195,7 +202,7 @@ void CircleCollider2D::SetRadius(float radius) {
     Changed();
 }
 
-std::unique_ptr<b2Shape> CircleCollider2D::MakeShape(const Frame& frame) const {
+b2Shape* CircleCollider2D::MakeShape(const Frame& frame, ShapeRoom& room) const {
     const float r = mRadius * frame.RadiusScale();
     const b2Vec2 centre = frame.ToBody(Offset());
     if (!(r >= kMinRadius && r <= kMaxValue) || !Usable(centre)) {
@@ -204,10 +211,9 @@ std::unique_ptr<b2Shape> CircleCollider2D::MakeShape(const Frame& frame) const {
                    Shown(kMinRadius) + " to " + Shown(kMaxValue) + ")");
         return nullptr;
     }
-    auto shape = std::make_unique<b2CircleShape>();
-    shape->m_p = centre;
-    shape->m_radius = r;
-    return shape;
+    room.circle.m_p = centre;
+    room.circle.m_radius = r;
+    return &room.circle;
 }
 
 void BoxCollider2D::SetSize(Vec2 size) {
@@ -221,7 +227,7 @@ namespace {
 // Whether b2PolygonShape::Set makes a polygon of these points without asserting: it merges
 // points closer than the weld distance, wraps the rest in a hull (which needs 3 points or more)
 // and computes its centroid (which needs an area). The same steps run here, in its order.
-bool SetWillSucceed(const std::vector<b2Vec2>& points) {
+bool SetWillSucceed(std::span<const b2Vec2> points) {
     b2Vec2 ps[b2_maxPolygonVertices];
     int n = 0;
     for (const b2Vec2& v : points) {
@@ -267,8 +273,8 @@ bool SetWillSucceed(const std::vector<b2Vec2>& points) {
 
 // A convex polygon through the points, or nullptr with an error line when Box2D cannot make one
 // (fewer than 3 points, more than it holds, out of range, or too small to have an area).
-std::unique_ptr<b2Shape> Polygon(const std::vector<b2Vec2>& points, const SceneObject& o,
-                                 const char* type) {
+b2Shape* Polygon(std::span<const b2Vec2> points, const SceneObject& o, const char* type,
+                 b2PolygonShape& room) {
     if (points.size() < 3 || points.size() > size_t(b2_maxPolygonVertices)) {
         Log::Error(Named(type, o) + ": a polygon takes 3 to " +
                    std::to_string(b2_maxPolygonVertices) + " points");
@@ -285,21 +291,20 @@ std::unique_ptr<b2Shape> Polygon(const std::vector<b2Vec2>& points, const SceneO
         Log::Error(Named(type, o) + ": not made: the polygon (with its scale) has no area");
         return nullptr;
     }
-    auto shape = std::make_unique<b2PolygonShape>();
-    shape->Set(points.data(), int32(points.size()));
-    return shape;
+    room.Set(points.data(), int32(points.size()));
+    return &room;
 }
 
 }  // namespace
 
-std::unique_ptr<b2Shape> BoxCollider2D::MakeShape(const Frame& frame) const {
+b2Shape* BoxCollider2D::MakeShape(const Frame& frame, ShapeRoom& room) const {
     const Vec2 h = mSize * 0.5f;
     const Vec2 c = Offset();
-    const std::vector<b2Vec2> corners = {frame.ToBody({c.x - h.x, c.y - h.y}),
-                                         frame.ToBody({c.x + h.x, c.y - h.y}),
-                                         frame.ToBody({c.x + h.x, c.y + h.y}),
-                                         frame.ToBody({c.x - h.x, c.y + h.y})};
-    return Polygon(corners, *frame.object, "BoxCollider2D");
+    const b2Vec2 corners[] = {frame.ToBody({c.x - h.x, c.y - h.y}),
+                              frame.ToBody({c.x + h.x, c.y - h.y}),
+                              frame.ToBody({c.x + h.x, c.y + h.y}),
+                              frame.ToBody({c.x - h.x, c.y + h.y})};
+    return Polygon(corners, *frame.object, "BoxCollider2D", room.polygon);
 }
 
 void PolygonCollider2D::SetPoints(std::vector<Vec2> points) {
@@ -307,11 +312,13 @@ void PolygonCollider2D::SetPoints(std::vector<Vec2> points) {
     Changed();
 }
 
-std::unique_ptr<b2Shape> PolygonCollider2D::MakeShape(const Frame& frame) const {
-    std::vector<b2Vec2> points;
-    points.reserve(mPoints.size());
-    for (const Vec2& p : mPoints) points.push_back(frame.ToBody(p + Offset()));
-    return Polygon(points, *frame.object, "PolygonCollider2D");
+b2Shape* PolygonCollider2D::MakeShape(const Frame& frame, ShapeRoom& room) const {
+    // More points than Box2D holds are refused by Polygon; they are not needed to say so.
+    b2Vec2 points[b2_maxPolygonVertices + 1];
+    const size_t n = std::min(mPoints.size(), std::size(points));
+    for (size_t i = 0; i < n; ++i) points[i] = frame.ToBody(mPoints[i] + Offset());
+    return Polygon(std::span<const b2Vec2>(points, n), *frame.object, "PolygonCollider2D",
+                   room.polygon);
 }
 
 }  // namespace engine

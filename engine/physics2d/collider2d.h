@@ -82,9 +82,12 @@ protected:
         // The object's largest absolute x/y scale, for radii.
         float RadiusScale() const;
     };
-    // The shape in the body's frame; nullptr, with an error line, when the collider's data
-    // cannot make one.
-    virtual std::unique_ptr<b2Shape> MakeShape(const Frame& frame) const = 0;
+    // Room for any collider's shape (collider2d.cpp), so a rebuild (a collider growing with its
+    // object's scale, say) allocates nothing: Box2D copies the shape into the fixture.
+    struct ShapeRoom;
+    // The shape in the body's frame, made in `room`; nullptr, with an error line, when the
+    // collider's data cannot make one.
+    virtual b2Shape* MakeShape(const Frame& frame, ShapeRoom& room) const = 0;
     // Whether a setter's value can reach Box2D (finite, in range, at least `low`); if not, an
     // error line and the setter keeps the old value.
     bool Check(const char* what, float v, float low) const;
@@ -116,7 +119,7 @@ public:
     void SetRadius(float radius);
 
 protected:
-    std::unique_ptr<b2Shape> MakeShape(const Frame& frame) const override;
+    b2Shape* MakeShape(const Frame& frame, ShapeRoom& room) const override;
 
 private:
     float mRadius = 0.5f;
@@ -129,7 +132,7 @@ public:
     void SetSize(Vec2 size);
 
 protected:
-    std::unique_ptr<b2Shape> MakeShape(const Frame& frame) const override;
+    b2Shape* MakeShape(const Frame& frame, ShapeRoom& room) const override;
 
 private:
     Vec2 mSize{1, 1};
@@ -143,7 +146,7 @@ public:
     void SetPoints(std::vector<Vec2> points);
 
 protected:
-    std::unique_ptr<b2Shape> MakeShape(const Frame& frame) const override;
+    b2Shape* MakeShape(const Frame& frame, ShapeRoom& room) const override;
 
 private:
     std::vector<Vec2> mPoints{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};

@@ -136,9 +136,10 @@ void Physics2D::AddJoint(Joint2D& j) { mJoints.push_back(&j); }
 void Physics2D::RemoveJoint(Joint2D& j) { std::erase(mJoints, &j); }
 
 void Physics2D::MarkCollidersDirty(SceneObject& root) {
-    std::vector<Collider2D*> found;
-    root.GetComponentsInChildren(found, true);
-    for (Collider2D* c : found) c->mDirty = true;
+    // A kept list: objects that grow or shrink mark their colliders every frame.
+    mFound.clear();
+    root.GetComponentsInChildren(mFound, true);
+    for (Collider2D* c : mFound) c->mDirty = true;
     mCollidersDirty = true;
 }
 

@@ -102,6 +102,7 @@ private:
     uint64_t mAppliedLayerVersion = 0;
     std::vector<Body2D*> mBodies;
     std::vector<Collider2D*> mColliders;
+    std::vector<Collider2D*> mFound;  // scratch for MarkCollidersDirty
     const std::vector<Collider2D*> mNoColliders;
     uint64_t mSyncedEpoch = 0;  // the scene's change count after the world last wrote poses
     std::vector<Joint2D*> mJoints;
