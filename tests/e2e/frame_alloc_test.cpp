@@ -23,6 +23,7 @@
 #include "engine/physics2d/joints2d.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
+#include "games/mini/MiniLotus/lotus.h"
 #include "games/mini/MiniPea/pea.h"
 #include "games/mini/MiniBubbleWrap/game.h"
 
@@ -432,11 +433,18 @@ TEST(FrameAllocations, PushingALeafRoundThePondMakesNoHeapAllocation) {
             eng.RunFrame(1.0f / 60.0f);
         };
         for (int f = 0; f < 60; ++f) circle(f);
+        // Another leaf meets the edge meanwhile and grows back, its collider rebuilt each frame.
+        auto* other = toy->FindChild("Pond/Holder1/Lotus")->GetComponent<MiniLotus::Lotus>();
+        ASSERT_NE(other, nullptr);
         {
             CountedSpan span;
-            for (int f = 60; f < 160; ++f) circle(f);
+            for (int f = 60; f < 160; ++f) {
+                if (f == 100) other->ResetStatus();
+                circle(f);
+            }
             steadyAllocations = span.Count();
         }
+        EXPECT_GE(other->Owner().LocalScale().x, 1.0f) << "grown back";
         ASSERT_NE(held->GetComponent<engine::DragJoint2D>(), nullptr) << "still held";
         input.PointerUp(screen(0, 0));
         eng.RunFrame(1.0f / 60.0f);
