@@ -295,10 +295,12 @@ void ButtonCap(RecipeContext& c) {
     Sparkle(cr, cx + r * 0.42, cy + r * 0.35, r * 0.09, Rgba{1, 1, 1, 0.6});
 }
 
-// The cartoon pointing hand, index finger up: its tip is at ("tipX", "tipY") of the sprite, which
-// the scene puts on the finger's point. A sleeve cuff at the bottom, a warm outline all round.
+// The cartoon pointing hand, index finger up, drawn in a 190 x 240 box moved by ("padX", "padY")
+// so that its drop shadow fits the sprite: the fingertip is at (84 + padX, 10 + padY), the point
+// the scene puts on the finger. A sleeve cuff at the bottom, a warm outline all round.
 void Hand(RecipeContext& c) {
     cairo_t* cr = c.cr;
+    cairo_translate(cr, c.Num("padX", 0), c.Num("padY", 0));
     const Rgba skin = c.ParamColour("skin", "#FFD7B5");
     const Rgba cuff = c.ParamColour("cuff", "sky");
     const Rgba line = Rgba{0.55, 0.3, 0.25, 1};
