@@ -688,7 +688,8 @@ TEST(FrameAllocations, HoldingASwitchDownMakesNoHeapAllocation) {
         const struct {
             const char* path;
             const char* held;  // the animator's parameter that is true while pressed
-        } kSwitches[] = {{"Board/Levers/Lever2", "TurnStatus"}, {"Board/Buttons/Button1", "Pressed"}};
+        } kSwitches[] = {{"Board/Levers/Lever2", "TurnStatus"},
+                         {"Board/Buttons/Button1", "Pressed"}};
         for (const auto& [path, held] : kSwitches) {
             SCOPED_TRACE(path);
             engine::SceneObject* target = toy->FindChild(path);

@@ -72,8 +72,9 @@ TEST(SwitchesAndButtonsE2E, EachKindOfSwitchAnswersTheFingerAndHomeAndBackLeadHo
     EXPECT_EQ(Param(open, kLever, "TurnStatus"), "false");
     EXPECT_EQ(State(open, kLever), "Off");
     EXPECT_EQ(State(open, kButton), "Idle");
-    EXPECT_EQ(Component(*Find(open, kRocker), "MiniSwitchesAndButtons.Switch2")["fields"]["mStatus"],
-              false);
+    EXPECT_EQ(
+        Component(*Find(open, kRocker), "MiniSwitchesAndButtons.Switch2")["fields"]["mStatus"],
+        false);
 
     const struct {
         const char* open;
@@ -103,7 +104,8 @@ TEST(SwitchesAndButtonsE2E, EachKindOfSwitchAnswersTheFingerAndHomeAndBackLeadHo
         EXPECT_FALSE(MusicPlaying(lever)) << "the toy stops the music";
         EXPECT_EQ(Param(lever, kLever, "TurnStatus"), "true");
         EXPECT_EQ(State(lever, kLever), "On");
-        EXPECT_NE((*Find(lever, kToy + "/Hand"))["position"][0], 999) << "the hand is at the finger";
+        EXPECT_NE((*Find(lever, kToy + "/Hand"))["position"][0], 999)
+            << "the hand is at the finger";
 
         const json rocker = s.Json("rocker.json");
         EXPECT_EQ(Param(rocker, kLever, "TurnStatus"), "false") << "slid off the lever";
@@ -122,9 +124,9 @@ TEST(SwitchesAndButtonsE2E, EachKindOfSwitchAnswersTheFingerAndHomeAndBackLeadHo
         EXPECT_EQ(Param(after, kButton, "Pressed"), "false");
         EXPECT_EQ(State(after, kButton), "Up");
         EXPECT_EQ((*Find(after, kToy + "/Hand"))["position"], json({999, 999, 0}));
-        EXPECT_EQ(Component(*Find(after, kRocker), "MiniSwitchesAndButtons.Switch2")["fields"]
-                           ["mStatus"],
-                  true)
+        EXPECT_EQ(
+            Component(*Find(after, kRocker), "MiniSwitchesAndButtons.Switch2")["fields"]["mStatus"],
+            true)
             << "a rocker stays as the last press left it";
 
         const std::vector<std::string> audio = AudioLines(s.log);

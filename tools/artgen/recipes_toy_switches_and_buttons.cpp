@@ -92,8 +92,12 @@ void Board(RecipeContext& c) {
     const double m = c.Num("margin", 30);
     const double x = m, y = m, w = c.w - 2 * m, h = c.h - 2 * m;
     Candy(cr, x, y, w, h, base, c.Colour("shadow"),
-          CandyStyle{.radius = 64, .lip = 18, .shadowBlur = 20, .shadowDy = 14,
-                     .shadowAlpha = 0.3, .gloss = 0.18});
+          CandyStyle{.radius = 64,
+                     .lip = 18,
+                     .shadowBlur = 20,
+                     .shadowDy = 14,
+                     .shadowAlpha = 0.3,
+                     .gloss = 0.18});
     const double fx = x + 34, fy = y + 34, fw = w - 68, fh = h - 18 - 68;
     auto face = [&](cairo_t* q) { RoundedRectPath(q, fx, fy, fw, fh, 40); };
     face(cr);
@@ -135,7 +139,11 @@ void Plate(RecipeContext& c) {
     const Rgba base = c.ParamColour("colour", "cream");
     const double m = 12, x = m, y = m, w = c.w - 2 * m, h = c.h - 2 * m;
     Candy(cr, x, y, w, h, base, c.Colour("shadow"),
-          CandyStyle{.radius = 30, .lip = 9, .shadowBlur = 8, .shadowDy = 6, .shadowAlpha = 0.3,
+          CandyStyle{.radius = 30,
+                     .lip = 9,
+                     .shadowBlur = 8,
+                     .shadowDy = 6,
+                     .shadowAlpha = 0.3,
                      .gloss = 0.3});
     Screw(cr, c.w / 2, y + 22, 9, 30);
     Screw(cr, c.w / 2, y + h - 9 - 22, 9, -20);
@@ -171,7 +179,8 @@ void Lever(RecipeContext& c) {
 void Nut(RecipeContext& c) {
     cairo_t* cr = c.cr;
     const double cx = c.w / 2, cy = c.h / 2, r = std::min(c.w, c.h) / 2 - 3;
-    DropShadow(cr, [&](cairo_t* q) { CirclePath(q, cx, cy, r); }, 0, 3, 3, c.Shadow(0.3));
+    DropShadow(
+        cr, [&](cairo_t* q) { CirclePath(q, cx, cy, r); }, 0, 3, 3, c.Shadow(0.3));
     CirclePath(cr, cx, cy, r);
     FillRadial(cr, cx - r * 0.35, cy - r * 0.4, r * 1.4, Rgba{1, 1, 1, 1},
                Rgba{0.6, 0.62, 0.72, 1});
@@ -186,7 +195,9 @@ void Lamp(RecipeContext& c) {
     const double cx = c.w / 2, cy = c.h / 2, r = std::min(c.w, c.h) * 0.27;
     const bool on = c.Flag("on", false);
     const Rgba light = c.ParamColour("colour", "leaf");
-    if (on) Glow(cr, [&](cairo_t* q) { CirclePath(q, cx, cy, r * 1.15); }, r * 0.7, Alpha(light, 0.9));
+    if (on)
+        Glow(
+            cr, [&](cairo_t* q) { CirclePath(q, cx, cy, r * 1.15); }, r * 0.7, Alpha(light, 0.9));
     CirclePath(cr, cx, cy, r + 4);
     SetColour(cr, Rgba{0.45, 0.42, 0.55, 1});
     cairo_fill(cr);
@@ -207,11 +218,17 @@ void Rocker(RecipeContext& c) {
     const Rgba light = c.ParamColour("light", "gold");
     const double m = 12, x = m, y = m, w = c.w - 2 * m, h = c.h - 2 * m;
     Candy(cr, x, y, w, h, plate, c.Colour("shadow"),
-          CandyStyle{.radius = 30, .lip = 9, .shadowBlur = 8, .shadowDy = 6, .shadowAlpha = 0.3,
+          CandyStyle{.radius = 30,
+                     .lip = 9,
+                     .shadowBlur = 8,
+                     .shadowDy = 6,
+                     .shadowAlpha = 0.3,
                      .gloss = 0.3});
     // The lamp.
     const double lx = c.w / 2, ly = y + 34, lr = 15;
-    if (on) Glow(cr, [&](cairo_t* q) { CirclePath(q, lx, ly, lr * 1.2); }, lr, Alpha(light, 0.95));
+    if (on)
+        Glow(
+            cr, [&](cairo_t* q) { CirclePath(q, lx, ly, lr * 1.2); }, lr, Alpha(light, 0.95));
     CirclePath(cr, lx, ly, lr + 4);
     SetColour(cr, Rgba{0.45, 0.42, 0.55, 1});
     cairo_fill(cr);
@@ -232,8 +249,8 @@ void Rocker(RecipeContext& c) {
     RoundedRectPath(cr, px, pressedY, pw, half, 14);
     FillVertical(cr, pressedY, pressedY + half, Darken(paddle, 0.28), Darken(paddle, 0.12));
     DropShadow(
-        cr, [&](cairo_t* q) { RoundedRectPath(q, px, raisedY, pw, half + 4, 14); }, 0,
-        on ? -8 : 8, 7, c.Shadow(0.45));
+        cr, [&](cairo_t* q) { RoundedRectPath(q, px, raisedY, pw, half + 4, 14); }, 0, on ? -8 : 8,
+        7, c.Shadow(0.45));
     RoundedRectPath(cr, px, raisedY - 3, pw, half + 6, 14);
     FillVertical(cr, raisedY - 3, raisedY + half + 3, Lighten(paddle, 0.35), paddle);
     EllipsePath(cr, px + pw * 0.45, raisedY + half * 0.25, pw * 0.36, half * 0.16);
@@ -255,7 +272,8 @@ void Rocker(RecipeContext& c) {
 void ButtonBase(RecipeContext& c) {
     cairo_t* cr = c.cr;
     const double cx = c.w / 2, cy = c.h / 2, r = std::min(c.w, c.h) / 2 - 12;
-    DropShadow(cr, [&](cairo_t* q) { CirclePath(q, cx, cy, r); }, 0, 7, 9, c.Shadow(0.35));
+    DropShadow(
+        cr, [&](cairo_t* q) { CirclePath(q, cx, cy, r); }, 0, 7, 9, c.Shadow(0.35));
     CirclePath(cr, cx, cy + 5, r);
     SetColour(cr, Rgba{0.52, 0.52, 0.64, 1});
     cairo_fill(cr);

@@ -13,13 +13,13 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/resources.h"
 #include "engine/engine_types.h"
 #include "engine/input/input.h"
 #include "engine/physics2d/body2d.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/render/camera.h"
-#include "engine/core/resources.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "games/mini/MiniSwitchesAndButtons/game.h"
@@ -79,13 +79,14 @@ protected:
         off->AddTrack("Pivot", engine::AnimatedProperty::Rotation).Key(0, -30.0f).Key(0.1f, 30.0f);
         lever->SetStates({{"Off", off}, {"On", on}});
         lever->SetDefaultState("Off");
-        lever->SetTransitions({{"*", "On", Switch1::kTurnStatus, true},
-                               {"On", "Off", Switch1::kTurnStatus, false}});
+        lever->SetTransitions(
+            {{"*", "On", Switch1::kTurnStatus, true}, {"On", "Off", Switch1::kTurnStatus, false}});
         l->AddComponent<Switch1>();
         lever->Play("Off");  // set up after it was enabled, so its default state is started here
 
         SceneObject* r = Mounted("Rocker", {0, 0}, "Sounds/Toys/SwitchClick2");
-        spriteOn = eng.GetResources().Load<engine::Sprite>("Games/Mini/SwitchesAndButtons/RockerOn1");
+        spriteOn =
+            eng.GetResources().Load<engine::Sprite>("Games/Mini/SwitchesAndButtons/RockerOn1");
         spriteOff =
             eng.GetResources().Load<engine::Sprite>("Games/Mini/SwitchesAndButtons/RockerOff1");
         EXPECT_TRUE(spriteOn && spriteOff && spriteOn != spriteOff);
@@ -103,8 +104,8 @@ protected:
                            {"Down", resources.Load<engine::AnimationClip>(clips + "ButtonDown")},
                            {"Up", resources.Load<engine::AnimationClip>(clips + "ButtonUp")}});
         button->SetDefaultState("Idle");
-        button->SetTransitions({{"*", "Down", Switch3::kPressed, true},
-                                {"Down", "Up", Switch3::kPressed, false}});
+        button->SetTransitions(
+            {{"*", "Down", Switch3::kPressed, true}, {"Down", "Up", Switch3::kPressed, false}});
         b->AddComponent<Switch3>();
         button->Play("Idle");
         Frames(2);
@@ -170,10 +171,14 @@ TEST_F(SwitchesTest, TheHandIsAtTheFingerWhileOneIsDownAndFarAwayWithoutOne) {
         SCOPED_TRACE(std::string(s.step) + " " + std::to_string(s.at.x) + "," +
                      std::to_string(s.at.y));
         const std::string step = s.step;
-        if (step == "down") Down(s.at, 1);
-        else if (step == "move") Move(s.at, 1);
-        else if (step == "up") Up(s.at, 1);
-        else Frames(1);
+        if (step == "down")
+            Down(s.at, 1);
+        else if (step == "move")
+            Move(s.at, 1);
+        else if (step == "up")
+            Up(s.at, 1);
+        else
+            Frames(1);
         const Vec3 p = hand->Position();
         EXPECT_NEAR(p.x, s.want.x, 1e-4f);
         EXPECT_NEAR(p.y, s.want.y, 1e-4f);
@@ -221,8 +226,8 @@ TEST_F(SwitchesTest, EachNewPressOfTheRockerFlipsItsPictureAndClicks) {
     const struct {
         const char* how;
         bool on;
-    } kPresses[] = {{"tap", true}, {"tap", false}, {"slide in", true}, {"tap", false},
-                    {"tap", true}};
+    } kPresses[] = {
+        {"tap", true}, {"tap", false}, {"slide in", true}, {"tap", false}, {"tap", true}};
     size_t clicks = 0;
     for (const auto& p : kPresses) {
         SCOPED_TRACE(p.how + std::string(p.on ? " to on" : " to off"));
@@ -275,8 +280,11 @@ TEST(SwitchesCamera, TheViewKeepsTheWholeBoardInEveryShape) {
     const engine::Vec2 view{7.6f, 11.6f};
     const struct {
         float aspect, halfHeight;
-    } kShapes[] = {{750.0f / 1334, 7.6f / 2 / (750.0f / 1334)}, {1334.0f / 750, 5.8f},
-                   {1920.0f / 1080, 5.8f}, {1, 5.8f}, {0, 5.8f}};
+    } kShapes[] = {{750.0f / 1334, 7.6f / 2 / (750.0f / 1334)},
+                   {1334.0f / 750, 5.8f},
+                   {1920.0f / 1080, 5.8f},
+                   {1, 5.8f},
+                   {0, 5.8f}};
     for (const auto& s : kShapes) {
         SCOPED_TRACE(s.aspect);
         EXPECT_NEAR(Game::FitSize(view, s.aspect), s.halfHeight, 1e-4f);
