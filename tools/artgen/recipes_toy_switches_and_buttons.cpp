@@ -373,11 +373,11 @@ void Hand(RecipeContext& c) {
     RoundedRectPath(cr, 72, 18, 24, 26, 11);
     SetColour(cr, Rgba{1, 0.93, 0.9, 0.9});
     cairo_fill(cr);
-    cairo_move_to(cr, 74, 78);
-    cairo_curve_to(cr, 80, 82, 88, 82, 94, 78);
+    cairo_move_to(cr, 72, 100);
+    cairo_curve_to(cr, 79, 102, 89, 102, 96, 100);
     cairo_set_line_width(cr, 3.5);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    SetColour(cr, Alpha(line, 0.6));
+    SetColour(cr, Alpha(line, 0.4));
     cairo_stroke(cr);
     skinFill(thumbPath);
     // A little gloss on the finger and the fist.
