@@ -10,6 +10,7 @@
 #include "games/mini/MiniPea/register.h"
 #include "games/mini/MiniLotus/register.h"
 #include "games/mini/MiniSteelBall/register.h"
+#include "games/mini/MiniSwitchesAndButtons/register.h"
 #include "games/mini/MiniWoodcube/register.h"
 #include "games/mini/SmileyBoomBoom/register.h"
 
@@ -32,7 +33,7 @@ constexpr CatalogEntry kCatalog[] = {
     {"Mini", "PingPongCup", MiniPingPongCup::Register},
     {"Mini", "BambooWindChimes", MiniBambooWindChimes::Register},
     {"Mini", "FidgetSpinner", MiniFidgetSpinner::Register},
-    {"Mini", "SwitchesAndButtons", nullptr},
+    {"Mini", "SwitchesAndButtons", MiniSwitchesAndButtons::Register},
     {"Mini", "SteelBall", MiniSteelBall::Register},
     {"Mini", "Pea", MiniPea::Register},
     {"Mini", "PsychedelicSwing", nullptr},

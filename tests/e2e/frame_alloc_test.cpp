@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/game_types.h"
+#include "engine/animation/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/template.h"
 #include "engine/engine_types.h"
@@ -762,6 +763,71 @@ TEST(FrameAllocations, SwipingOverBubbleWrapMakesNoHeapAllocation) {
     }
     if (steadyAllocations) PrintFirstStacks(steadyAllocations);
     EXPECT_EQ(steadyAllocations, 0) << "heap allocations in 100 frames of a swipe";
+#endif
+}
+
+}  // namespace
+
+namespace {
+
+// The switches toy with a finger resting on a switch and rubbing round on it: the hand is put
+// under the finger each frame and keeps pressing (no new contact, so no sound starts while the
+// frames are counted), first on a lever held on, then on a button held down.
+TEST(FrameAllocations, HoldingASwitchDownMakesNoHeapAllocation) {
+#if !QUOVA_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the address sanitizer's allocator replaces operator new in this build";
+#else
+    PrepareCounting();
+    long steadyAllocations = 0;
+    {
+        ToyShell shell("Mini/SwitchesAndButtons");
+        ASSERT_NE(shell.Engine(), nullptr);
+        engine::Engine& eng = *shell.Engine();
+        engine::SceneObject* toy = eng.GetScene().Find("/GameContainer/Game(Clone)");
+        ASSERT_NE(toy, nullptr);
+        const auto* camera = toy->FindChild("Camera")->GetComponent<engine::Camera>();
+        engine::Input& input = eng.GetInput();
+        const struct {
+            const char* path;
+            const char* held;  // the animator's parameter that is true while pressed
+        } kSwitches[] = {{"Board/Levers/Lever2", "TurnStatus"},
+                         {"Board/Buttons/Button1", "Pressed"}};
+        for (const auto& [path, held] : kSwitches) {
+            SCOPED_TRACE(path);
+            engine::SceneObject* target = toy->FindChild(path);
+            ASSERT_NE(target, nullptr);
+            const engine::Vec3 at = target->Position();
+            auto finger = [&](int frame) {
+                const float a = 0.08f * static_cast<float>(frame);
+                const engine::Vec3 s = camera->WorldToScreenPoint(
+                    {at.x + 0.3f * std::cos(a), at.y + 0.3f * std::sin(a), 0});
+                return engine::Vec2{s.x, s.y};
+            };
+            input.PointerDown(finger(0));
+            int f = 0;
+            for (; f < 60; ++f) {
+                input.PointerMove(finger(f));
+                eng.RunFrame(1.0f / 60.0f);
+            }
+            {
+                CountedSpan span;
+                for (int n = 0; n < 100; ++n, ++f) {
+                    input.PointerMove(finger(f));
+                    eng.RunFrame(1.0f / 60.0f);
+                }
+                steadyAllocations += span.Count();
+            }
+            const engine::Vec3 hand = toy->FindChild("Hand")->Position();
+            EXPECT_LT(std::abs(hand.x - at.x), 0.5f) << "the hand is on the switch";
+            const auto* animator = target->GetComponent<engine::Animator>();
+            ASSERT_NE(animator, nullptr);
+            EXPECT_TRUE(animator->GetBool(held)) << "pressed all along";
+            input.PointerUp(finger(f));
+            for (int n = 0; n < 30; ++n) eng.RunFrame(1.0f / 60.0f);
+        }
+    }
+    if (steadyAllocations) PrintFirstStacks(steadyAllocations);
+    EXPECT_EQ(steadyAllocations, 0) << "heap allocations in 200 frames of a finger on a switch";
 #endif
 }
 

@@ -47,22 +47,24 @@ json Canvas(json children) {
 }
 
 // An animator whose clip targets the names the shipped clips use, on UI and world objects; the
-// animated objects themselves carry a graphic, for clips that tint their own object.
+// animated objects themselves carry a graphic, for clips that tint their own object, and a
+// behaviour that receives the shipped clips' events (the push button's OnButtonUp).
 json ClipScene(const std::string& clip) {
     const json animator = {{"type", "Animator"},
                            {"clips", {{"Fuzz", {{"$animation", clip}}}}},
                            {"defaultState", "Fuzz"}};
+    const json receiver = {{"type", "MiniSwitchesAndButtons.Switch3"}};
+    const char* const names[] = {"Ball", "Track", "Knob", "Pivot", "Lamp", "Cap"};
     json targets = json::array();
-    for (const char* name : {"Ball", "Track", "Knob"})
-        targets.push_back(UiObject(name, {{{"type", "Image"}}}));
+    for (const char* name : names) targets.push_back(UiObject(name, {{{"type", "Image"}}}));
     json world = {{"name", "World"},
-                  {"components", {animator, {{"type", "SpriteRenderer"}}}},
+                  {"components", {animator, {{"type", "SpriteRenderer"}}, receiver}},
                   {"children", json::array()}};
-    for (const char* name : {"Ball", "Track", "Knob"})
+    for (const char* name : names)
         world["children"].push_back(
             {{"name", name}, {"components", {{{"type", "SpriteRenderer"}}}}});
     return {{"objects",
-             {Camera(), Canvas({UiObject("Switch", {animator, {{"type", "Image"}}}, targets)}), std::move(world)}}};
+             {Camera(), Canvas({UiObject("Switch", {animator, {{"type", "Image"}}, receiver}, targets)}), std::move(world)}}};
 }
 
 json SpriteScene(const std::string& sprite) {
