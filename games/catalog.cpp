@@ -9,6 +9,7 @@
 #include "games/mini/MiniPea/register.h"
 #include "games/mini/MiniSteelBall/register.h"
 #include "games/mini/MiniWoodcube/register.h"
+#include "games/mini/PsychedelicSwing/register.h"
 #include "games/mini/SmileyBoomBoom/register.h"
 
 namespace game {
@@ -33,7 +34,7 @@ constexpr CatalogEntry kCatalog[] = {
     {"Mini", "SwitchesAndButtons", nullptr},
     {"Mini", "SteelBall", MiniSteelBall::Register},
     {"Mini", "Pea", MiniPea::Register},
-    {"Mini", "PsychedelicSwing", nullptr},
+    {"Mini", "PsychedelicSwing", PsychedelicSwing::Register},
     {"Mini", "FindLoveLetters", FindLoveLetters::Register},
     {"Mini", "SmileyBoomBoom", SmileyBoomBoom::Register},
 };
