@@ -16,6 +16,7 @@
 
 #include "app/game_types.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/template.h"
 #include "engine/engine_types.h"
 #include "engine/input/input.h"
@@ -660,6 +661,44 @@ TEST(FrameAllocations, PullingTheSmileyMakesNoHeapAllocation) {
         if (steadyAllocations) PrintFirstStacks(steadyAllocations);
         EXPECT_EQ(steadyAllocations, 0) << "heap allocations in 100 frames " << c.what;
     }
+#endif
+}
+
+// The psychedelic swing playing by itself: the clock swinging, the arm and the ring turning, the
+// links going round and topped up at F2. Headless runs log each sound that starts as a string,
+// so frames that log a line (a tick or a top-up) are set apart; every other frame counts.
+TEST(FrameAllocations, SteadySwingFramesMakeNoHeapAllocation) {
+#if !QUOVA_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the address sanitizer's allocator replaces operator new in this build";
+#else
+    PrepareCounting();
+    long steadyAllocations = 0;
+    int counted = 0;
+    {
+        ToyShell shell("Mini/PsychedelicSwing");
+        ASSERT_NE(shell.Engine(), nullptr);
+        engine::Engine& eng = *shell.Engine();
+        ASSERT_NE(eng.GetScene().Find("/GameContainer/Game(Clone)/Links/Link1"), nullptr);
+        shell.Frames(120);  // every sound has played once
+        int lines = 0;
+        engine::Log::SetSink([&lines](engine::LogLevel, std::string_view) { ++lines; });
+        for (int f = 0; f < 300; ++f) {
+            const int before = lines;
+            long n = 0;
+            {
+                CountedSpan span;
+                eng.RunFrame(1.0f / 60.0f);
+                n = span.Count();
+            }
+            if (lines != before) continue;
+            steadyAllocations += n;
+            ++counted;
+        }
+        engine::Log::SetSink(nullptr);
+    }
+    if (steadyAllocations) PrintFirstStacks(steadyAllocations);
+    EXPECT_GT(counted, 240) << "most frames start no sound";
+    EXPECT_EQ(steadyAllocations, 0) << "heap allocations in " << counted << " swing frames";
 #endif
 }
 

@@ -32,9 +32,9 @@ P At(const json& dump, const std::string& path) {
     return {(*o)["position"][0].get<float>(), (*o)["position"][1].get<float>()};
 }
 
-// The clock's swing in degrees, from where its seat's weight hangs below the hub.
+// The clock's swing in degrees, from where its seat hangs below the hub.
 float Swing(const json& dump) {
-    const P hub = At(dump, kToy + "/Clock"), w = At(dump, kToy + "/Clock/Weight");
+    const P hub = At(dump, kToy + "/Clock"), w = At(dump, kToy + "/Clock/Seat");
     return std::atan2(w.x - hub.x, hub.y - w.y) * 180 / kPi;
 }
 
@@ -74,6 +74,7 @@ TEST(PsychedelicSwingE2E, ItPlaysByItselfAndHomeAndBackLeadToTheDashboard) {
         ASSERT_EQ(s.Play(script, run.options), 0) << s.log;
 
         float lowSwing = 1e9f, highSwing = -1e9f, travelled = 0;
+        bool onTop = false, onBottom = false;
         P last{};
         for (int i = 0; i < 12; ++i) {
             SCOPED_TRACE(i);
@@ -97,13 +98,16 @@ TEST(PsychedelicSwingE2E, ItPlaysByItselfAndHomeAndBackLeadToTheDashboard) {
                 EXPECT_LT(l.y, -2.6f) << k;
             }
             const P l1 = At(d, kToy + "/Links/Link1");
+            onTop = onTop || l1.y > -3.2f;
+            onBottom = onBottom || l1.y < -5.0f;
             if (i > 0) travelled += std::hypot(l1.x - last.x, l1.y - last.y);
             last = l1;
         }
         EXPECT_LT(lowSwing, -20) << "the clock swings to the right";
         EXPECT_GT(highSwing, 20) << "and back to the left";
-        // 3.7 s at 6 to 8 units a second, measured along chords.
-        EXPECT_GT(travelled, 18) << "the first link goes round and round";
+        // 3.7 s at 3 to 6.5 units a second, measured along chords, over both runs of the loop.
+        EXPECT_GT(travelled, 10) << "the first link goes round";
+        EXPECT_TRUE(onTop && onBottom) << "the first link goes round";
 
         const std::vector<std::string> audio = AudioLines(s.log);
         EXPECT_GE(Count(audio, "play Sounds/Toys/ClockTick"), 2u) << s.log;

@@ -1,6 +1,6 @@
 #pragma once
-// The psychedelic swing: a toy to watch. The clock swings on its own (a pendulum in the scene's
-// physics: a body hinged at the hub, started off-centre, with no damping), and each frame:
+// The psychedelic swing: a toy to watch. The clock swings on its own (its Pendulum animation),
+// and each frame:
 //   1. a = the z angle of mClock's world rotation in degrees, read in 0..360 and taken as a - 360
 //      above 200 (so a swing to the right reads negative);
 //   2. mHand's world rotation = a * 0.1 + 15 degrees about z: the arm follows the swing at a
