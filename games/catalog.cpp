@@ -12,6 +12,7 @@
 #include "games/mini/MiniSteelBall/register.h"
 #include "games/mini/MiniSwitchesAndButtons/register.h"
 #include "games/mini/MiniWoodcube/register.h"
+#include "games/mini/PsychedelicSwing/register.h"
 #include "games/mini/SmileyBoomBoom/register.h"
 
 namespace game {
@@ -36,7 +37,7 @@ constexpr CatalogEntry kCatalog[] = {
     {"Mini", "SwitchesAndButtons", MiniSwitchesAndButtons::Register},
     {"Mini", "SteelBall", MiniSteelBall::Register},
     {"Mini", "Pea", MiniPea::Register},
-    {"Mini", "PsychedelicSwing", nullptr},
+    {"Mini", "PsychedelicSwing", PsychedelicSwing::Register},
     {"Mini", "FindLoveLetters", FindLoveLetters::Register},
     {"Mini", "SmileyBoomBoom", SmileyBoomBoom::Register},
 };

@@ -27,6 +27,7 @@
 #include "games/mini/MiniLotus/lotus.h"
 #include "games/mini/MiniPea/pea.h"
 #include "games/mini/MiniBubbleWrap/game.h"
+#include "engine/core/log.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QUOVA_COUNT_ALLOCATIONS 0
@@ -828,6 +829,44 @@ TEST(FrameAllocations, HoldingASwitchDownMakesNoHeapAllocation) {
     }
     if (steadyAllocations) PrintFirstStacks(steadyAllocations);
     EXPECT_EQ(steadyAllocations, 0) << "heap allocations in 200 frames of a finger on a switch";
+#endif
+}
+
+// The psychedelic swing playing by itself: the clock swinging, the arm and the ring turning, the
+// links going round and topped up at F2. Headless runs log each sound that starts as a string,
+// so frames that log a line (a tick or a top-up) are set apart; every other frame counts.
+TEST(FrameAllocations, SteadySwingFramesMakeNoHeapAllocation) {
+#if !QUOVA_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the address sanitizer's allocator replaces operator new in this build";
+#else
+    PrepareCounting();
+    long steadyAllocations = 0;
+    int counted = 0;
+    {
+        ToyShell shell("Mini/PsychedelicSwing");
+        ASSERT_NE(shell.Engine(), nullptr);
+        engine::Engine& eng = *shell.Engine();
+        ASSERT_NE(eng.GetScene().Find("/GameContainer/Game(Clone)/Links/Link1"), nullptr);
+        shell.Frames(120);  // every sound has played once
+        int lines = 0;
+        engine::Log::SetSink([&lines](engine::LogLevel, std::string_view) { ++lines; });
+        for (int f = 0; f < 300; ++f) {
+            const int before = lines;
+            long n = 0;
+            {
+                CountedSpan span;
+                eng.RunFrame(1.0f / 60.0f);
+                n = span.Count();
+            }
+            if (lines != before) continue;
+            steadyAllocations += n;
+            ++counted;
+        }
+        engine::Log::SetSink(nullptr);
+    }
+    if (steadyAllocations) PrintFirstStacks(steadyAllocations);
+    EXPECT_GT(counted, 240) << "most frames start no sound";
+    EXPECT_EQ(steadyAllocations, 0) << "heap allocations in " << counted << " swing frames";
 #endif
 }
 

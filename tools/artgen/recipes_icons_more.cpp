@@ -248,69 +248,99 @@ void Pea(RecipeContext& c) {
 
 void Swing(RecipeContext& c) {
     IconFrame(c, [&](cairo_t* cr) {
-        const double cx = 128, cy = 140;
-        // Twisting spiral arms in alternating hues.
+        // A swirl of colour behind: twisting spiral arms in turning hues.
+        const double cx = 128, cy = 150;
         const char* hues[] = {"grape", "pink", "sky", "gold"};
         for (int arm = 0; arm < 8; ++arm) {
             cairo_new_path(cr);
             const double base = arm * M_PI / 4;
             cairo_move_to(cr, cx, cy);
             for (double t = 0; t <= 1.0; t += 0.02) {
-                const double a = base + t * 3.2, r = t * 220;
+                const double a = base + t * 3.2, r = t * 230;
                 cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
             }
             for (double t = 1.0; t >= 0; t -= 0.02) {
-                const double a = base + M_PI / 8 + t * 3.2, r = t * 220;
+                const double a = base + M_PI / 8 + t * 3.2, r = t * 230;
                 cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
             }
             cairo_close_path(cr);
-            SetColour(cr, Alpha(c.Colour(hues[arm % 4]), 0.55));
+            SetColour(cr, Alpha(c.Colour(hues[arm % 4]), 0.5));
             cairo_fill(cr);
         }
-        // The spinning rainbow ring.
-        const char* ring[] = {"coral", "orange", "gold", "leaf", "sky", "grape"};
-        DropShadow(
-            cr,
-            [&](cairo_t* k) {
-                CirclePath(k, cx, cy, 62);
-                cairo_new_sub_path(k);
-                cairo_arc_negative(k, cx, cy, 40, 2 * M_PI, 0);
-            },
-            0, 6, 6, c.Shadow(0.35));
-        for (int i = 0; i < 6; ++i) {
-            cairo_new_path(cr);
-            cairo_arc(cr, cx, cy, 62, i * M_PI / 3, (i + 1) * M_PI / 3);
-            cairo_arc_negative(cr, cx, cy, 40, (i + 1) * M_PI / 3, i * M_PI / 3);
-            cairo_close_path(cr);
-            SetColour(cr, c.Colour(ring[i]));
-            cairo_fill(cr);
-        }
-        CirclePath(cr, cx, cy, 51);
-        cairo_set_line_width(cr, 3);
-        SetColour(cr, Rgba{1, 1, 1, 0.6});
-        cairo_stroke(cr);
-        // The pendulum clock swinging from the top.
-        cairo_set_line_width(cr, 6);
+        CirclePath(cr, cx, cy, 40);
+        FillRadial(cr, cx, cy, 40, Rgba{1, 1, 1, 0.75}, Rgba{1, 1, 1, 0});
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        SetColour(cr, c.Colour("paper"));
-        cairo_move_to(cr, 128, 10);
-        cairo_line_to(cr, 164, 64);
-        cairo_stroke(cr);
-        DropShadow(
-            cr, [&](cairo_t* k) { CirclePath(k, 170, 72, 22); }, 0, 4, 4, c.Shadow(0.35));
-        CirclePath(cr, 170, 72, 22);
-        SetColour(cr, c.Colour("paper"));
+        // The bar on its two posts.
+        const Rgba wood = H("#F3B27A");
+        auto pole = [&](double x0, double y0, double x1, double y1, double w) {
+            cairo_move_to(cr, x0 + 3, y0 + 5);
+            cairo_line_to(cr, x1 + 3, y1 + 5);
+            cairo_set_line_width(cr, w + 2);
+            SetColour(cr, c.Shadow(0.3));
+            cairo_stroke(cr);
+            cairo_move_to(cr, x0, y0);
+            cairo_line_to(cr, x1, y1);
+            cairo_set_line_width(cr, w);
+            SetColour(cr, Darken(wood, 0.15));
+            cairo_stroke(cr);
+            cairo_move_to(cr, x0, y0);
+            cairo_line_to(cr, x1, y1);
+            cairo_set_line_width(cr, w * 0.7);
+            SetColour(cr, wood);
+            cairo_stroke(cr);
+        };
+        pole(42, 44, 26, 246, 15);
+        pole(214, 44, 230, 246, 15);
+        pole(34, 44, 222, 44, 18);
+        // Two ropes down to the seat, tilted in mid-swing.
+        const double sx = 150, sy = 178, half = 46;
+        const double tilt = 0.16;
+        for (double side : {-1.0, 1.0}) {
+            const double top = 128 + side * 40;
+            const double bx = sx + side * (half - 6) * std::cos(tilt);
+            const double by = sy + side * (half - 6) * std::sin(tilt) - 4;
+            cairo_move_to(cr, top, 50);
+            cairo_line_to(cr, bx, by);
+            cairo_set_line_width(cr, 5);
+            SetColour(cr, H("#FFF3D9"));
+            cairo_stroke(cr);
+            CirclePath(cr, top, 50, 5);
+            SetColour(cr, H("#C98A52"));
+            cairo_fill(cr);
+        }
+        cairo_save(cr);
+        cairo_translate(cr, sx, sy);
+        cairo_rotate(cr, tilt);
+        CandyStyle seat;
+        seat.radius = 8;
+        seat.lip = 6;
+        seat.shadowBlur = 4;
+        seat.shadowDy = 6;
+        Candy(cr, -half, -8, 2 * half, 20, H("#FF8FB8"), c.Shadow(0.3), seat);
+        // The little clock riding on the seat.
+        DropShadow(cr, [&](cairo_t* k) { CirclePath(k, 0, -26, 17); }, 0, 3, 3, c.Shadow(0.3));
+        CirclePath(cr, 0, -26, 17);
+        SetColour(cr, c.Colour("coral"));
         cairo_fill(cr);
-        CirclePath(cr, 170, 72, 16);
+        CirclePath(cr, 0, -26, 13);
         SetColour(cr, H("#FFF4D6"));
         cairo_fill(cr);
-        cairo_set_line_width(cr, 3);
+        cairo_set_line_width(cr, 2.5);
         SetColour(cr, c.Colour("ink"));
-        cairo_move_to(cr, 170, 72);
-        cairo_line_to(cr, 170, 61);
-        cairo_move_to(cr, 170, 72);
-        cairo_line_to(cr, 178, 76);
+        cairo_move_to(cr, 0, -26);
+        cairo_line_to(cr, 0, -35);
+        cairo_move_to(cr, 0, -26);
+        cairo_line_to(cr, 6, -23);
         cairo_stroke(cr);
+        cairo_restore(cr);
+        // Motion marks behind the swing.
+        cairo_set_line_width(cr, 5);
+        SetColour(cr, Rgba{1, 1, 1, 0.85});
+        for (int i = 0; i < 3; ++i) {
+            cairo_new_path(cr);
+            cairo_arc(cr, 128, 50, 150 + i * 14, M_PI * 0.62, M_PI * 0.7);
+            cairo_stroke(cr);
+        }
     });
 }
 
