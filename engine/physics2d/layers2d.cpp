@@ -61,8 +61,17 @@ void LayerMatrix::SetCollide(int a, int b, bool collide) {
     ++mVersion;
 }
 
+void LayerMatrix::Restore(const LayerMatrix& saved) {
+    mCollides = saved.mCollides;
+    mNames = saved.mNames;
+    ++mVersion;
+}
+
 void Physics2DSettings::OnEnable() {
     Physics2D& world = GetEngine().GetSubsystem<Physics2D>();
+    mSavedGravity = world.Gravity();
+    mSavedLayers = world.Layers();
+    mApplied = true;
     world.SetGravity(gravity);
     LayerMatrix& layers = world.Layers();
     for (size_t i = 0; i < layerNames.size() && i < size_t(kLayerCount); ++i)
@@ -77,6 +86,14 @@ void Physics2DSettings::OnEnable() {
         }
         layers.SetCollide(a, b, false);
     }
+}
+
+void Physics2DSettings::OnDisable() {
+    if (!mApplied) return;
+    mApplied = false;
+    Physics2D& world = GetEngine().GetSubsystem<Physics2D>();
+    world.SetGravity(mSavedGravity);
+    world.Layers().Restore(mSavedLayers);
 }
 
 void Physics2DSettings::Dump(Json& out) const {

@@ -7,7 +7,9 @@
 //   {"type": "Physics2DSettings", "gravity": [0, -9.81],
 //    "layerNames": ["Default", "Pieces", "Finger"],
 //    "ignoredPairs": [["Pieces", "Pieces"], ["Finger", "Default"]]}
-// Its values apply to the world when it is enabled (an object loaded later may override them).
+// Its values apply to the world when it is enabled (an object loaded later may override them),
+// and what they replaced comes back when it is disabled or destroyed: a toy's gravity and layer
+// pairs end with the toy, not in the next one opened.
 
 #include <array>
 #include <cstdint>
@@ -41,6 +43,8 @@ public:
     uint32_t CollisionMask(int a) const { return mCollides[a & 31]; }
     // Bumped on every change, so the world can refilter its fixtures.
     uint64_t Version() const { return mVersion; }
+    // Takes another matrix's names and pairs (a change: the version is bumped).
+    void Restore(const LayerMatrix& saved);
 
 private:
     std::array<uint32_t, kLayerCount> mCollides;
@@ -56,7 +60,13 @@ public:
     std::vector<std::vector<std::string>> ignoredPairs;
 
     void OnEnable() override;
+    void OnDisable() override;
     void Dump(nlohmann::json& out) const override;
+
+private:
+    bool mApplied = false;
+    Vec2 mSavedGravity;
+    LayerMatrix mSavedLayers;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/core/scene_dump.h"
 #include "engine/core/template.h"
 #include "engine/physics2d/joints2d.h"
+#include "engine/physics2d/layers2d.h"
 #include "engine/physics2d/physics2d.h"
 #include "tests/engine/physics_probe.h"
 
@@ -100,6 +101,31 @@ TEST_F(Physics2DTest, LayerMatrixLetsGhostsFallThroughTheGhostShelf) {
     physics.Layers().SetCollide(1, 2, false);
     Steps(100);
     EXPECT_NEAR(root->FindChild("Pebble")->Position().y, 0.5f, 0.05f);
+}
+
+// A scene's settings last as long as the scene: a toy that turns gravity off and lets its pieces
+// pass over each other must not leave the next toy floating, or its pieces passing too.
+TEST_F(Physics2DTest, SettingsGiveBackTheGravityAndLayersTheyReplacedWhenTheyGo) {
+    const Vec2 before = physics.Gravity();
+    const bool piecesMetBefore = physics.Layers().Collide(5, 5);
+    SceneObject* toy = scene.CreateObject("Toy");
+    auto* settings = toy->AddComponent<engine::Physics2DSettings>();
+    settings->gravity = {0, 0};
+    settings->layerNames = {"Default", "", "", "", "", "Paper"};
+    settings->ignoredPairs = {{"Paper", "Paper"}};
+    settings->SetEnabled(false);
+    settings->SetEnabled(true);
+    EXPECT_EQ(physics.Gravity().y, 0.0f);
+    EXPECT_FALSE(physics.Layers().Collide(5, 5));
+    EXPECT_EQ(physics.Layers().LayerFromName("Paper"), 5);
+
+    const uint64_t version = physics.Layers().Version();
+    scene.DestroyNow(toy);
+    EXPECT_EQ(physics.Gravity().x, before.x);
+    EXPECT_EQ(physics.Gravity().y, before.y);
+    EXPECT_EQ(physics.Layers().Collide(5, 5), piecesMetBefore);
+    EXPECT_EQ(physics.Layers().LayerFromName("Paper"), -1);
+    EXPECT_GT(physics.Layers().Version(), version) << "the world refilters its fixtures";
 }
 
 TEST_F(Physics2DTest, BadKindInAFileIsALoadError) {
