@@ -4,6 +4,7 @@
 #include "games/mini/FindLoveLetters/register.h"
 #include "games/mini/MiniBalance/register.h"
 #include "games/mini/MiniBambooWindChimes/register.h"
+#include "games/mini/MiniFirework/register.h"
 #include "games/mini/MiniFidgetSpinner/register.h"
 #include "games/mini/MiniPingPongCup/register.h"
 #include "games/mini/MiniPea/register.h"
@@ -23,7 +24,7 @@ constexpr CatalogEntry kCatalog[] = {
     {"Challenge", "RavedOdoDaded_TV", nullptr},
     {"Mini", "WoodCube", MiniWoodcube::Register},
     {"Mini", "Lotus", nullptr},
-    {"Mini", "Firework", nullptr},
+    {"Mini", "Firework", MiniFirework::Register},
     {"Mini", "Xylophone", nullptr},
     {"Mini", "BubbleWrap", nullptr},
     {"Mini", "Balance", MiniBalance::Register},
