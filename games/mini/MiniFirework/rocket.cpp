@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
 #include "engine/core/reflection.h"
@@ -100,6 +102,12 @@ void Rocket::OnFrame() {
         head->SetPosition({x, mFrom.y + (mTo.y - mFrom.y) * h, head->Position().z});
     }
     if (mTimer <= 0) Burst();
+}
+
+void Rocket::Dump(nlohmann::json& out) const {
+    engine::Behaviour::Dump(out);
+    out["bursts"] = mBursts;
+    out["rising"] = mRising;
 }
 
 void Rocket::Register() {

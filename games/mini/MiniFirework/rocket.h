@@ -52,6 +52,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnFrame() override;
+    // Adds "bursts" (BurstCount) and "rising".
+    void Dump(nlohmann::json& out) const override;
 
     static void Register();
 
