@@ -452,6 +452,7 @@ int main(int argc, char** argv) {
     std::vector<engine::ParticleEmitter*> emitters;
     root->GetComponentsInChildren(emitters);
     std::vector<RawParticles> particles;
+    long particlesDrawn = 0;  // over the run, on the raw side
     for (engine::ParticleEmitter* e : emitters) {
         if (!e->sprite) continue;  // the engine's own soft dot has no file to load
         const std::string file = std::string(QUOVA_DEFAULT_ASSET_DIR) + "/resources/" +
@@ -463,7 +464,8 @@ int main(int argc, char** argv) {
         }
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         RawParticles raw{e, tex, {}, {}};
-        const size_t pool = size_t(std::clamp(e->maxParticles, 0, engine::ParticleEmitter::kMaxParticles));
+        const size_t pool =
+            size_t(std::clamp(e->maxParticles, 0, engine::ParticleEmitter::kMaxParticles));
         raw.vertices.resize(pool * 4);
         raw.indices.resize(pool * 6);
         for (size_t q = 0; q < pool; ++q) {
@@ -509,8 +511,9 @@ int main(int argc, char** argv) {
         const int n = std::min(e.ParticleCount(), int(p.vertices.size() / 4));
         if (n <= 0) return;
         const float half = 0.25f * (e.startSize + e.endSize) / camera->UnitsPerPixel();
-        const engine::Color c{(e.startColor.r + e.endColor.r) / 2, (e.startColor.g + e.endColor.g) / 2,
-                              (e.startColor.b + e.endColor.b) / 2, (e.startColor.a + e.endColor.a) / 2};
+        const engine::Color c{
+            (e.startColor.r + e.endColor.r) / 2, (e.startColor.g + e.endColor.g) / 2,
+            (e.startColor.b + e.endColor.b) / 2, (e.startColor.a + e.endColor.a) / 2};
         const SDL_Color col{Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255), Uint8(c.a * 255)};
         for (int i = 0; i < n; ++i) {
             const Vec3 s = camera->WorldToScreenPoint(e.ParticlePosition(i));
@@ -521,6 +524,7 @@ int main(int argc, char** argv) {
             v[3] = {{s.x - half, s.y + half}, col, {0, 1}};
         }
         SDL_RenderGeometry(sdl, p.texture, p.vertices.data(), n * 4, p.indices.data(), n * 6);
+        particlesDrawn += n;
     };
     auto rawDraw = [&]() {
         SDL_SetRenderDrawColor(sdl, Uint8(clear.r * 255), Uint8(clear.g * 255),
@@ -641,7 +645,10 @@ int main(int argc, char** argv) {
                     "sprites",
                     swipeAt.x, swipeAt.y, raw.bodies.size(), sprites.size());
     if (!meshes.empty()) std::printf(", %zu meshes", meshes.size());
-    if (!particles.empty()) std::printf(", %zu particle emitters", particles.size());
+    // Only when any particle lived, so toys without them report as they always did.
+    if (particlesDrawn > 0)
+        std::printf(", %zu particle emitters (%ld particles a frame on average)", particles.size(),
+                    particlesDrawn / std::max(1, frames));
     std::printf("\n");
     if (hand > 0)
         std::printf("  the finger pulls a hand %.2f units out from the piece (no drag joint)\n",

@@ -1,7 +1,7 @@
 // The firework toy in the real shell, reached from its dashboard tile: tapping two letters
 // lights their two fireworks (the letters turn orange, the others stay white) and their bursts
 // sound; the music is stopped in the toy, and both the home button and the back key lead back
-// to the dashboard with the music playing again.
+// to the dashboard with the music playing again. On TV the remote walks the letters.
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,8 @@ std::string LetterAt(int i) {
 }
 
 std::vector<float> ColourOf(const json& dump, int i) {
-    const json& text = Component(*Find(dump, kToy + "/Canvas/LetterBox/Letter" + std::to_string(i)),
-                                 "Text");
+    const json& text =
+        Component(*Find(dump, kToy + "/Canvas/LetterBox/Letter" + std::to_string(i)), "Text");
     return text["color"].get<std::vector<float>>();
 }
 
@@ -39,11 +39,10 @@ TEST(FireworkE2E, TwoTappedLettersLightTwoFireworksAndHomeAndBackLeadHome) {
     for (const char* leave : {"click /Canvas/RTBtnGroup/Home", "key Back"}) {
         SCOPED_TRACE(leave);
         Shell s;
-        const std::string script = "wait 60\nclick " + kTile + "\nwait 30\ndump-scene " +
-                                   s.File("in.json") + "\ntap " + LetterAt(1) + "\ntap " +
-                                   LetterAt(3) + "\nwait 200\ndump-scene " + s.File("lit.json") +
-                                   "\n" + leave + "\nwait 5\ndump-scene " + s.File("home.json") +
-                                   "\n";
+        const std::string script =
+            "wait 60\nclick " + kTile + "\nwait 30\ndump-scene " + s.File("in.json") + "\ntap " +
+            LetterAt(1) + "\ntap " + LetterAt(3) + "\nwait 200\ndump-scene " + s.File("lit.json") +
+            "\n" + leave + "\nwait 5\ndump-scene " + s.File("home.json") + "\n";
         ASSERT_EQ(s.Play(script, "--entry '*'"), 0) << s.log;
 
         const json in = s.Json("in.json");
@@ -75,9 +74,31 @@ TEST(FireworkE2E, TwoTappedLettersLightTwoFireworksAndHomeAndBackLeadHome) {
         const json home = s.Json("home.json");
         EXPECT_TRUE(Active(home, "/Canvas/Dashboard"));
         EXPECT_TRUE((*Find(home, "/GameContainer"))["children"].empty());
-        EXPECT_TRUE(Component(*Find(home, "/Managers/Music"), "AudioSource")["playing"].get<bool>());
+        EXPECT_TRUE(
+            Component(*Find(home, "/Managers/Music"), "AudioSource")["playing"].get<bool>());
         EXPECT_EQ(s.log.find("error"), std::string::npos) << s.log;
     }
+}
+
+TEST(FireworkE2E, OnTVTheRemoteWalksTheLettersAndSwitchesThem) {
+    Shell s;
+    // The first letter has the focus when the toy opens; right moves it on.
+    const std::string script =
+        "wait 70\nkey Return\nwait 5\nkey Right\nwait 5\nkey Return\n"
+        "wait 5\nkey Right\nwait 5\nkey Return\nwait 5\nkey Return\n"
+        "wait 5\ndump-scene " +
+        s.File("lit.json") +
+        "\nkey Back\nwait 5\n"
+        "dump-scene " +
+        s.File("home.json") + "\n";
+    ASSERT_EQ(s.Play(script, "--entry Mini/Firework --entry-device TV --screen 1920x1080"), 0)
+        << s.log;
+    const json lit = s.Json("lit.json");
+    EXPECT_EQ(Component(*Find(lit, kToy), "MiniFirework.Game")["on"], json::array({0, 1}))
+        << "the third letter was switched on and off again";
+    EXPECT_EQ(ColourOf(lit, 2), (std::vector<float>{1, 1, 1, 1}));
+    EXPECT_TRUE(Active(s.Json("home.json"), "/Canvas/Dashboard"));
+    EXPECT_EQ(s.log.find("error"), std::string::npos) << s.log;
 }
 
 }  // namespace

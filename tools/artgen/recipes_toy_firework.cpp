@@ -62,10 +62,12 @@ void Sky(RecipeContext& c) {
 
     // The moon, upper right of the middle so that it shows in portrait too.
     const double mx = c.Num("moonX", 0.57) * c.w, my = c.Num("moonY", 0.2) * c.h, mr = 44;
-    Glow(cr, [&](cairo_t* q) { CirclePath(q, mx, my, mr * 1.1); }, 40, Rgba{1, 0.95, 0.8, 0.35});
+    Glow(
+        cr, [&](cairo_t* q) { CirclePath(q, mx, my, mr * 1.1); }, 40, Rgba{1, 0.95, 0.8, 0.35});
     cairo_push_group(cr);
     CirclePath(cr, mx, my, mr);
-    FillRadial(cr, mx - mr * 0.3, my - mr * 0.3, mr * 1.3, Rgba{1, 0.973, 0.886, 1}, Rgba{0.953, 0.867, 0.651, 1});
+    FillRadial(cr, mx - mr * 0.3, my - mr * 0.3, mr * 1.3, Rgba{1, 0.973, 0.886, 1},
+               Rgba{0.953, 0.867, 0.651, 1});
     cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
     CirclePath(cr, mx + mr * 0.45, my - mr * 0.2, mr * 0.86);
     SetColour(cr, Rgba{0, 0, 0, 1});

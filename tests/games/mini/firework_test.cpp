@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_types.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
@@ -23,7 +24,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "games/mini/MiniFirework/game.h"
-#include "games/mini/MiniFirework/register.h"
 #include "games/mini/MiniFirework/rocket.h"
 
 namespace {
@@ -45,7 +45,7 @@ protected:
                                       .screenWidth = width,
                                       .screenHeight = height}) {
         engine::RegisterEngineTypes();
-        MiniFirework::Register();
+        game::RegisterGameTypes();  // the shell's types too: the letters' remote focus table
         engine.RunFrame(0);
         auto t = engine.GetResources().Load<engine::Template>(kGame);
         EXPECT_NE(t, nullptr);
@@ -83,12 +83,12 @@ TEST_F(FireworkTest, TapsToggleEachLetterAndSeveralAreOnAtOnce) {
     } kCases[] = {
         {{}, {}},
         {{2}, {2}},
-        {{2, 2}, {}},                 // twice: hidden and white again
-        {{0, 3}, {0, 3}},             // two at once
-        {{0, 3, 0}, {3}},             // one of them off, the other stays
+        {{2, 2}, {}},      // twice: hidden and white again
+        {{0, 3}, {0, 3}},  // two at once
+        {{0, 3, 0}, {3}},  // one of them off, the other stays
         {{1, 2, 3, 4, 0}, {0, 1, 2, 3, 4}},
         {{4, 4, 4}, {4}},
-        {{-1, 5, 99}, {}},            // no such firework: nothing changes
+        {{-1, 5, 99}, {}},  // no such firework: nothing changes
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(::testing::PrintToString(c.taps));
