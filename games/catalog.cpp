@@ -5,6 +5,7 @@
 #include "games/mini/MiniBalance/register.h"
 #include "games/mini/MiniBambooWindChimes/register.h"
 #include "games/mini/MiniBubbleWrap/register.h"
+#include "games/mini/MiniFirework/register.h"
 #include "games/mini/MiniFidgetSpinner/register.h"
 #include "games/mini/MiniPingPongCup/register.h"
 #include "games/mini/MiniPea/register.h"
@@ -27,7 +28,7 @@ constexpr CatalogEntry kCatalog[] = {
     {"Challenge", "RavedOdoDaded_TV", nullptr},
     {"Mini", "WoodCube", MiniWoodcube::Register},
     {"Mini", "Lotus", MiniLotus::Register},
-    {"Mini", "Firework", nullptr},
+    {"Mini", "Firework", MiniFirework::Register},
     {"Mini", "Xylophone", nullptr},
     {"Mini", "BubbleWrap", MiniBubbleWrap::Register},
     {"Mini", "Balance", MiniBalance::Register},

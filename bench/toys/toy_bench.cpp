@@ -13,7 +13,7 @@
 //   allocations      heap allocations inside the engine's frame once the drag is under way
 //
 //   toy_bench [TEMPLATE] [--frames N] [--screen WxH] [--piece PATH] [--swipe X,Y] [--hand R]
-//             [--warmup N]
+//             [--warmup N] [--tap PATH]...
 //
 // TEMPLATE is a resource path (default Games/Mini/WoodCube/Prefab/Game); PATH names the object
 // to press on, below the template's root (default: the first dynamic body whose centre lies on
@@ -27,6 +27,11 @@
 // pull swelling and easing by a fifth of R) and lifts; no joint is expected and none is made in
 // the raw twin. Meshes (MeshRenderer) are drawn on the raw SDL side too, with one
 // SDL_RenderGeometry each from the mesh's vertices of that frame.
+//
+// --tap PATH clicks the button on the object PATH (below the template's root) once the toy has
+// loaded, before the warmup; it may be given several times (the firework letters, say). Particle
+// emitters are drawn on the raw SDL side too: one SDL_RenderGeometry each, a quad per living
+// particle with the emitter's sprite at its mid-life size and colour.
 
 #include <SDL_image.h>
 #include <box2d/box2d.h>
@@ -58,9 +63,11 @@
 #include "engine/physics2d/physics2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_emitter.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/button.h"
 
 // --- Counting allocations on the frame's thread (not where a sanitizer owns operator new).
 
@@ -272,6 +279,15 @@ struct RawMesh {
     std::vector<int> indices;
 };
 
+// One particle emitter as a plain SDL program would draw it: its texture and a vertex buffer
+// kept between frames.
+struct RawParticles {
+    const engine::ParticleEmitter* emitter;
+    SDL_Texture* texture;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+};
+
 bool ParseSize(const char* text, int& w, int& h) {
     return std::sscanf(text, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 8192 && h <= 8192;
 }
@@ -279,7 +295,7 @@ bool ParseSize(const char* text, int& w, int& h) {
 void Usage() {
     std::fprintf(stderr,
                  "usage: toy_bench [TEMPLATE] [--frames N] [--screen WxH] [--piece PATH] "
-                 "[--swipe X,Y] [--hand R] [--warmup N]\n");
+                 "[--swipe X,Y] [--hand R] [--warmup N] [--tap PATH]...\n");
 }
 
 }  // namespace
@@ -290,6 +306,7 @@ int main(int argc, char** argv) {
     bool swipe = false;
     Vec2 swipeAt;
     float hand = 0;  // > 0: the finger pulls a hand at this distance, no drag joint
+    std::vector<std::string> taps;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
             frames = std::clamp(std::atoi(argv[++i]), kUnderWay + 10, 100000);
@@ -307,6 +324,8 @@ int main(int argc, char** argv) {
                 !std::isfinite(swipeAt.x) || !std::isfinite(swipeAt.y))
                 return Usage(), 2;
             swipe = true;
+        } else if (!std::strcmp(argv[i], "--tap") && i + 1 < argc) {
+            taps.push_back(argv[++i]);
         } else if (argv[i][0] != '-') {
             templatePath = argv[i];
         } else {
@@ -331,6 +350,15 @@ int main(int argc, char** argv) {
     if (!root) {
         std::fprintf(stderr, "toy_bench: cannot instantiate %s\n", templatePath.c_str());
         return 1;
+    }
+    for (const std::string& path : taps) {
+        engine::SceneObject* o = root->FindChild(path);
+        engine::Button* button = o ? o->GetComponent<engine::Button>() : nullptr;
+        if (!button) {
+            std::fprintf(stderr, "toy_bench: no button at %s\n", path.c_str());
+            return 1;
+        }
+        button->Click();
     }
     for (int f = 0; f < warmup; ++f) eng.RunFrame(kDt);
     engine::Camera* camera = engine::Camera::Main(eng);
@@ -421,6 +449,32 @@ int main(int argc, char** argv) {
         }
         meshes.push_back({r, tex, {}, {}});
     }
+    std::vector<engine::ParticleEmitter*> emitters;
+    root->GetComponentsInChildren(emitters);
+    std::vector<RawParticles> particles;
+    long particlesDrawn = 0;  // over the run, on the raw side
+    for (engine::ParticleEmitter* e : emitters) {
+        if (!e->sprite) continue;  // the engine's own soft dot has no file to load
+        const std::string file = std::string(QUOVA_DEFAULT_ASSET_DIR) + "/resources/" +
+                                 e->sprite->ResourcePath() + ".png";
+        SDL_Texture* tex = IMG_LoadTexture(sdl, file.c_str());
+        if (!tex) {
+            std::fprintf(stderr, "toy_bench: cannot load %s: %s\n", file.c_str(), IMG_GetError());
+            return 1;
+        }
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        RawParticles raw{e, tex, {}, {}};
+        const size_t pool =
+            size_t(std::clamp(e->maxParticles, 0, engine::ParticleEmitter::kMaxParticles));
+        raw.vertices.resize(pool * 4);
+        raw.indices.resize(pool * 6);
+        for (size_t q = 0; q < pool; ++q) {
+            const int v = int(q * 4);
+            int* i = &raw.indices[q * 6];
+            i[0] = v, i[1] = v + 1, i[2] = v + 2, i[3] = v, i[4] = v + 2, i[5] = v + 3;
+        }
+        particles.push_back(std::move(raw));
+    }
     // Far to near, as the world is drawn.
     std::stable_sort(sprites.begin(), sprites.end(), [](const RawSprite& a, const RawSprite& b) {
         return a.renderer->Owner().Position().z > b.renderer->Owner().Position().z;
@@ -450,6 +504,27 @@ int main(int argc, char** argv) {
         m.indices.assign(tri.begin(), tri.end());
         SDL_RenderGeometry(sdl, m.texture, m.vertices.data(), int(m.vertices.size()),
                            m.indices.data(), int(m.indices.size()));
+    };
+    auto drawParticles = [&](RawParticles& p) {
+        const engine::ParticleEmitter& e = *p.emitter;
+        if (!e.Owner().ActiveInHierarchy() || !e.IsEnabled()) return;
+        const int n = std::min(e.ParticleCount(), int(p.vertices.size() / 4));
+        if (n <= 0) return;
+        const float half = 0.25f * (e.startSize + e.endSize) / camera->UnitsPerPixel();
+        const engine::Color c{
+            (e.startColor.r + e.endColor.r) / 2, (e.startColor.g + e.endColor.g) / 2,
+            (e.startColor.b + e.endColor.b) / 2, (e.startColor.a + e.endColor.a) / 2};
+        const SDL_Color col{Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255), Uint8(c.a * 255)};
+        for (int i = 0; i < n; ++i) {
+            const Vec3 s = camera->WorldToScreenPoint(e.ParticlePosition(i));
+            SDL_Vertex* v = &p.vertices[size_t(i) * 4];
+            v[0] = {{s.x - half, s.y - half}, col, {0, 0}};
+            v[1] = {{s.x + half, s.y - half}, col, {1, 0}};
+            v[2] = {{s.x + half, s.y + half}, col, {1, 1}};
+            v[3] = {{s.x - half, s.y + half}, col, {0, 1}};
+        }
+        SDL_RenderGeometry(sdl, p.texture, p.vertices.data(), n * 4, p.indices.data(), n * 6);
+        particlesDrawn += n;
     };
     auto rawDraw = [&]() {
         SDL_SetRenderDrawColor(sdl, Uint8(clear.r * 255), Uint8(clear.g * 255),
@@ -487,6 +562,7 @@ int main(int argc, char** argv) {
                               SDL_FLIP_NONE);
         }
         meshesFartherThan(-1e30f);
+        for (RawParticles& p : particles) drawParticles(p);
         SDL_RenderPresent(sdl);
     };
 
@@ -555,6 +631,7 @@ int main(int argc, char** argv) {
     for (RawSprite& s : sprites) SDL_DestroyTexture(s.texture);
     for (RawMesh& m : meshes)
         if (m.texture) SDL_DestroyTexture(m.texture);
+    for (RawParticles& p : particles) SDL_DestroyTexture(p.texture);
 
     const int measured = int(oursLogic.v.size());
     auto ms = [](double s) { return s * 1e3; };
@@ -568,6 +645,10 @@ int main(int argc, char** argv) {
                     "sprites",
                     swipeAt.x, swipeAt.y, raw.bodies.size(), sprites.size());
     if (!meshes.empty()) std::printf(", %zu meshes", meshes.size());
+    // Only when any particle lived, so toys without them report as they always did.
+    if (particlesDrawn > 0)
+        std::printf(", %zu particle emitters (%ld particles a frame on average)", particles.size(),
+                    particlesDrawn / std::max(1, frames));
     std::printf("\n");
     if (hand > 0)
         std::printf("  the finger pulls a hand %.2f units out from the piece (no drag joint)\n",

@@ -28,6 +28,8 @@
 #include "games/mini/MiniPea/pea.h"
 #include "games/mini/MiniBubbleWrap/game.h"
 #include "engine/core/log.h"
+#include <vector>
+#include "games/mini/MiniFirework/rocket.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QUOVA_COUNT_ALLOCATIONS 0
@@ -867,6 +869,72 @@ TEST(FrameAllocations, SteadySwingFramesMakeNoHeapAllocation) {
     if (steadyAllocations) PrintFirstStacks(steadyAllocations);
     EXPECT_GT(counted, 240) << "most frames start no sound";
     EXPECT_EQ(steadyAllocations, 0) << "heap allocations in " << counted << " swing frames";
+#endif
+}
+
+// The fireworks with every letter on: rockets rising with their trails, bursts of sparks and
+// glitter falling and fading, hundreds of particles at a time. A burst starts its sound, and a
+// headless run logs each play as a line of text, so the frames with a burst are counted apart.
+TEST(FrameAllocations, FiveFireworksAtOnceMakeNoHeapAllocationBetweenBursts) {
+#if !QUOVA_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the address sanitizer's allocator replaces operator new in this build";
+#else
+    PrepareCounting();
+    long steadyAllocations = 0, steadyFrames = 0, burstFrames = 0;
+    {
+        ToyShell shell("Mini/Firework");
+        ASSERT_NE(shell.Engine(), nullptr);
+        engine::Engine& eng = *shell.Engine();
+        engine::SceneObject* toy = eng.GetScene().Find("/GameContainer/Game(Clone)");
+        ASSERT_NE(toy, nullptr);
+        // Tap the five letters, as a player does (portrait: the row 270 pixels up, 132 apart).
+        engine::Input& input = eng.GetInput();
+        for (int i = 0; i < 5; ++i) {
+            const engine::Vec2 at{375.0f + float(i - 2) * 132.0f, 1334.0f - 270.0f};
+            input.PointerDown(at);
+            eng.RunFrame(1.0f / 60.0f);
+            input.PointerUp(at);
+            eng.RunFrame(1.0f / 60.0f);
+        }
+        std::vector<const MiniFirework::Rocket*> rockets;
+        for (int i = 0; i < 5; ++i) {
+            const engine::SceneObject* f = toy->FindChild("Fireworks/Firework" + std::to_string(i));
+            ASSERT_NE(f, nullptr);
+            ASSERT_TRUE(f->ActiveSelf()) << "letter " << i << " is on";
+            rockets.push_back(f->GetComponent<MiniFirework::Rocket>());
+        }
+        auto bursts = [&] {
+            int n = 0;
+            for (const auto* r : rockets) n += r->BurstCount();
+            return n;
+        };
+        shell.Frames(400);  // every firework has burst more than once
+        ASSERT_GE(bursts(), 10);
+        bool printed = false;
+        for (int n = 0; n < 300; ++n) {
+            const int before = bursts();
+            long made = 0;
+            {
+                CountedSpan span;
+                eng.RunFrame(1.0f / 60.0f);
+                made = span.Count();
+            }
+            if (bursts() != before) {
+                ++burstFrames;
+                continue;
+            }
+            ++steadyFrames;
+            steadyAllocations += made;
+            if (made > 0 && !printed) {
+                PrintFirstStacks(made);
+                printed = true;
+            }
+        }
+    }
+    EXPECT_GE(burstFrames, 5) << "the fireworks went on bursting";
+    EXPECT_GE(steadyFrames, 250);
+    EXPECT_EQ(steadyAllocations, 0) << "heap allocations in " << steadyFrames
+                                    << " frames of five fireworks without a burst";
 #endif
 }
 
