@@ -9,6 +9,7 @@
 #include "games/mini/MiniPea/register.h"
 #include "games/mini/MiniSteelBall/register.h"
 #include "games/mini/MiniWoodcube/register.h"
+#include "games/mini/MiniXylophone/register.h"
 #include "games/mini/SmileyBoomBoom/register.h"
 
 namespace game {
@@ -24,7 +25,7 @@ constexpr CatalogEntry kCatalog[] = {
     {"Mini", "WoodCube", MiniWoodcube::Register},
     {"Mini", "Lotus", nullptr},
     {"Mini", "Firework", nullptr},
-    {"Mini", "Xylophone", nullptr},
+    {"Mini", "Xylophone", MiniXylophone::Register},
     {"Mini", "BubbleWrap", nullptr},
     {"Mini", "Balance", MiniBalance::Register},
     {"Mini", "PingPongCup", MiniPingPongCup::Register},
