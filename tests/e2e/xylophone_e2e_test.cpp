@@ -53,8 +53,10 @@ TEST(XylophoneE2E, ADragAcrossTheKeysPlaysEachNoteOncePerPassAndBothWaysLeadHome
     const float x0 = (*key1)["position"][0].get<float>() - 0.8f;
     const float x1 = (*key8)["position"][0].get<float>() + 0.8f;
 
-    // Across in 40 moves and back in 20, each move a few frames.
-    std::string drag = "down " + At(ToScreen(toy, x0, y)) + "\nwait 3\n";
+    // The finger comes down below the keys, left of them, so the ball's way there from its rest
+    // crosses none; then across in 40 moves and back in 20, each move a few frames.
+    std::string drag = "down " + At(ToScreen(toy, x0, -2.6f)) + "\nwait 3\nmove " +
+                       At(ToScreen(toy, x0, y)) + "\nwait 3\n";
     for (int i = 1; i <= 40; ++i)
         drag += "move " + At(ToScreen(toy, x0 + (x1 - x0) * float(i) / 40, y)) + "\nwait 2\n";
     for (int i = 1; i <= 20; ++i)
