@@ -204,7 +204,7 @@ void Key(RecipeContext& c) {
 void Mallet(RecipeContext& c) {
     cairo_t* cr = c.cr;
     const double cx = c.w / 2, cy = c.h / 2, r = c.Num("radius", 30);
-    const double ex = c.w - 14, ey = c.h - 14;
+    const double ex = c.w - 36, ey = c.h - 36;
     auto handle = [&](cairo_t* k, double dx, double dy) {
         cairo_set_line_cap(k, CAIRO_LINE_CAP_ROUND);
         cairo_set_line_width(k, 13);
