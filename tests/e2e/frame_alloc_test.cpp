@@ -686,8 +686,8 @@ TEST(FrameAllocations, PlayingTheXylophoneMalletInsideAKeyMakesNoHeapAllocation)
         const float x = key->Position().x;
         auto finger = [&](int frame) {
             const float t = 0.13f * float(frame);
-            const engine::Vec3 s =
-                camera->WorldToScreenPoint({x + 0.1f * std::sin(t), 0.3f + 1.2f * std::sin(0.3f * t), 0});
+            const engine::Vec3 s = camera->WorldToScreenPoint(
+                {x + 0.1f * std::sin(t), 0.3f + 1.2f * std::sin(0.3f * t), 0});
             return engine::Vec2{s.x, s.y};
         };
         engine::Input& input = eng.GetInput();

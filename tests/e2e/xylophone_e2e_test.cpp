@@ -39,9 +39,9 @@ bool MusicPlaying(const json& dump) {
 TEST(XylophoneE2E, ADragAcrossTheKeysPlaysEachNoteOncePerPassAndBothWaysLeadHome) {
     // A first run finds the camera and the keys.
     Shell look;
-    ASSERT_EQ(look.Play("wait 60\ndump-scene " + look.File("toy.json") + "\n",
-                        "--entry Mini/Xylophone"),
-              0)
+    ASSERT_EQ(
+        look.Play("wait 60\ndump-scene " + look.File("toy.json") + "\n", "--entry Mini/Xylophone"),
+        0)
         << look.log;
     const json toy = look.Json("toy.json");
     EXPECT_FALSE(MusicPlaying(toy)) << "the toy stops the music";
@@ -90,8 +90,10 @@ TEST(XylophoneE2E, ADragAcrossTheKeysPlaysEachNoteOncePerPassAndBothWaysLeadHome
 
         // In the toy: the music stops, the notes rise and fall once each, and home it plays.
         std::vector<std::string> expected{"stop Sounds/Music/Background"};
-        for (int n = 1; n <= 8; ++n) expected.push_back("play Sounds/Toys/Xylophone/Note" + std::to_string(n));
-        for (int n = 8; n >= 1; --n) expected.push_back("play Sounds/Toys/Xylophone/Note" + std::to_string(n));
+        for (int n = 1; n <= 8; ++n)
+            expected.push_back("play Sounds/Toys/Xylophone/Note" + std::to_string(n));
+        for (int n = 8; n >= 1; --n)
+            expected.push_back("play Sounds/Toys/Xylophone/Note" + std::to_string(n));
         expected.push_back("play Sounds/Music/Background");
         std::vector<std::string> audio;
         bool inToy = false;

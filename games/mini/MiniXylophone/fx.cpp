@@ -14,7 +14,9 @@ void Fx::DestroySelf() {
 }
 
 void Fx::Register() {
-    engine::TypeRegistry::Global().Add<Fx>("MiniXylophone.Fx").Method("DestroySelf", &Fx::DestroySelf);
+    engine::TypeRegistry::Global()
+        .Add<Fx>("MiniXylophone.Fx")
+        .Method("DestroySelf", &Fx::DestroySelf);
 }
 
 }  // namespace MiniXylophone

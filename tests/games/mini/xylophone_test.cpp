@@ -107,19 +107,35 @@ TEST_F(XylophoneTest, OnlyABeganOrMovedTouchMovesTheBall) {
         std::function<void()> act;
         TouchPhase phase;  // what the toy sees in the step's first frame
         bool touching;
-        Vec2 expected;     // world x, y of the ball afterwards
+        Vec2 expected;  // world x, y of the ball afterwards
     } steps[] = {
-        {"Began: the ball comes to the finger", [&] { input.PointerDown(Screen(-2.5f, -2.6f)); },
-         TouchPhase::Began, true, {-2.5f, -2.6f}},
-        {"Moved: it follows", [&] { input.PointerMove(Screen(1.2f, -2.4f)); }, TouchPhase::Moved,
-         true, {1.2f, -2.4f}},
+        {"Began: the ball comes to the finger",
+         [&] { input.PointerDown(Screen(-2.5f, -2.6f)); },
+         TouchPhase::Began,
+         true,
+         {-2.5f, -2.6f}},
+        {"Moved: it follows",
+         [&] { input.PointerMove(Screen(1.2f, -2.4f)); },
+         TouchPhase::Moved,
+         true,
+         {1.2f, -2.4f}},
         {"Stationary: a resting finger leaves it where it was put",
-         [&] { Ball()->SetPosition({3.1f, -2.9f, depth}); }, TouchPhase::Stationary, true,
+         [&] {
+             Ball()->SetPosition({3.1f, -2.9f, depth});
+         },
+         TouchPhase::Stationary,
+         true,
          {3.1f, -2.9f}},
         {"Ended: lifting the finger elsewhere moves nothing",
-         [&] { input.PointerUp(Screen(-1.0f, -2.5f)); }, TouchPhase::Ended, true, {3.1f, -2.9f}},
+         [&] { input.PointerUp(Screen(-1.0f, -2.5f)); },
+         TouchPhase::Ended,
+         true,
+         {3.1f, -2.9f}},
         {"no touch: a hovering pointer moves nothing",
-         [&] { input.PointerMove(Screen(0.5f, -2.8f)); }, TouchPhase::Ended, false, {3.1f, -2.9f}},
+         [&] { input.PointerMove(Screen(0.5f, -2.8f)); },
+         TouchPhase::Ended,
+         false,
+         {3.1f, -2.9f}},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.step);
