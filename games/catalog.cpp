@@ -14,6 +14,7 @@
 #include "games/mini/MiniSwitchesAndButtons/register.h"
 #include "games/mini/MiniWoodcube/register.h"
 #include "games/mini/PsychedelicSwing/register.h"
+#include "games/mini/MiniXylophone/register.h"
 #include "games/mini/SmileyBoomBoom/register.h"
 
 namespace game {
@@ -29,7 +30,7 @@ constexpr CatalogEntry kCatalog[] = {
     {"Mini", "WoodCube", MiniWoodcube::Register},
     {"Mini", "Lotus", MiniLotus::Register},
     {"Mini", "Firework", MiniFirework::Register},
-    {"Mini", "Xylophone", nullptr},
+    {"Mini", "Xylophone", MiniXylophone::Register},
     {"Mini", "BubbleWrap", MiniBubbleWrap::Register},
     {"Mini", "Balance", MiniBalance::Register},
     {"Mini", "PingPongCup", MiniPingPongCup::Register},

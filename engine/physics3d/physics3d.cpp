@@ -137,9 +137,14 @@ void Physics3D::PhysicsStep(float) {
     }
     std::sort(mNow.begin(), mNow.end());
     mNow.erase(std::unique(mNow.begin(), mNow.end()), mNow.end());
-    // Passes are reported in the order the sweep met them.
-    std::stable_sort(mTouched.begin(), mTouched.end(),
-                     [](const Touch& a, const Touch& b) { return a.fraction < b.fraction; });
+    // Passes are reported in the order the sweep met them. An insertion sort: stable like
+    // std::stable_sort, without its temporary buffer on the heap each step (touches are few).
+    for (size_t i = 1; i < mTouched.size(); ++i) {
+        const Touch t = mTouched[i];
+        size_t j = i;
+        for (; j > 0 && t.fraction < mTouched[j - 1].fraction; --j) mTouched[j] = mTouched[j - 1];
+        mTouched[j] = t;
+    }
 
     // Compare with the last step: ends, then begins (with a pass-through as both).
     for (const Pair& p : mPairs)

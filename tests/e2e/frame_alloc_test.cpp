@@ -938,4 +938,56 @@ TEST(FrameAllocations, FiveFireworksAtOnceMakeNoHeapAllocationBetweenBursts) {
 #endif
 }
 
+// The xylophone's mallet played to and fro inside one key once the strikes of the way there
+// have faded: the kinematic 3D move and its sweep, the keys and the background drawn, no heap.
+// (Each strike logs its note and makes an effect, so the counted frames stay inside the key.)
+TEST(FrameAllocations, PlayingTheXylophoneMalletInsideAKeyMakesNoHeapAllocation) {
+#if !QUOVA_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the address sanitizer's allocator replaces operator new in this build";
+#else
+    PrepareCounting();
+    long steadyAllocations = 0;
+    {
+        ToyShell shell("Mini/Xylophone");
+        ASSERT_NE(shell.Engine(), nullptr);
+        engine::Engine& eng = *shell.Engine();
+        engine::SceneObject* toy = eng.GetScene().Find("/GameContainer/Game(Clone)");
+        ASSERT_NE(toy, nullptr);
+        const auto* camera = toy->FindChild("Camera")->GetComponent<engine::Camera>();
+        const engine::SceneObject* key = toy->FindChild("Keys/Key4");
+        const engine::SceneObject* ball = toy->FindChild("Ball");
+        ASSERT_NE(key, nullptr);
+        ASSERT_NE(ball, nullptr);
+        const float x = key->Position().x;
+        auto finger = [&](int frame) {
+            const float t = 0.13f * float(frame);
+            const engine::Vec3 s = camera->WorldToScreenPoint(
+                {x + 0.1f * std::sin(t), 0.3f + 1.2f * std::sin(0.3f * t), 0});
+            return engine::Vec2{s.x, s.y};
+        };
+        engine::Input& input = eng.GetInput();
+        int f = 0;
+        input.PointerDown(finger(f));
+        for (; f < 90; ++f) {  // the way there strikes a few keys; their effects go after 1 s
+            input.PointerMove(finger(f));
+            eng.RunFrame(1.0f / 60.0f);
+        }
+        ASSERT_EQ(toy->FindChild("Keys")->ChildCount(), 8u) << "no effect left";
+        {
+            CountedSpan span;
+            for (int n = 0; n < 100; ++n, ++f) {
+                input.PointerMove(finger(f));
+                eng.RunFrame(1.0f / 60.0f);
+            }
+            steadyAllocations = span.Count();
+        }
+        EXPECT_NEAR(ball->Position().x, x, 0.2f) << "the mallet is still on the key";
+        input.PointerUp(finger(f));
+        eng.RunFrame(1.0f / 60.0f);
+    }
+    if (steadyAllocations) PrintFirstStacks(steadyAllocations);
+    EXPECT_EQ(steadyAllocations, 0) << "heap allocations in 100 frames of play";
+#endif
+}
+
 }  // namespace
