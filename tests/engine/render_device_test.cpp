@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <memory>
 #include <random>
@@ -39,7 +40,10 @@ std::shared_ptr<ImageData> Picture(Color fill, const Color* odd = nullptr, int w
 
 // PNG bytes of a surface, for the decoder.
 std::string Png(SDL_Surface* s) {
-    const std::string file = ::testing::TempDir() + "/render_device_test.png";
+    // A name of this process's own: tests of this file run side by side in separate processes.
+    static int made = 0;
+    const std::string file = ::testing::TempDir() + "/render_device_test_" +
+                             std::to_string(getpid()) + "_" + std::to_string(++made) + ".png";
     EXPECT_EQ(IMG_SavePNG(s, file.c_str()), 0);
     std::string error;
     auto bytes = engine::Resources::ReadFile(file, error);
