@@ -10,6 +10,7 @@
 #include "games/mini/MiniSteelBall/register.h"
 #include "games/mini/MiniWoodcube/register.h"
 #include "games/mini/SmileyBoomBoom/register.h"
+#include "games/unblock_puzzle_escape/register.h"
 
 namespace game {
 
@@ -38,10 +39,20 @@ constexpr CatalogEntry kCatalog[] = {
     {"Mini", "SmileyBoomBoom", SmileyBoomBoom::Register},
 };
 
+// The sliding-block puzzle has its menus and levels but no play yet, so it stays off the
+// dashboard.
+constexpr CatalogEntry kUnlisted[] = {
+    {"Challenge", "UnblockPuzzleEscape", UnblockPuzzleEscape::Register},
+};
+
 }  // namespace
 
 std::span<const CatalogEntry> Catalog() {
     return kCatalog;
+}
+
+std::span<const CatalogEntry> UnlistedGames() {
+    return kUnlisted;
 }
 
 void RegisterCatalog(std::span<const CatalogEntry> entries) {
