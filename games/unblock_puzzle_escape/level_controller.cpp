@@ -14,13 +14,21 @@ LevelController::LevelController(std::string levelStr) : mLevelStr(std::move(lev
 LevelController::EBlockType LevelController::TypeOf(char glyph, bool& known) {
     known = true;
     switch (glyph) {
-        case 'X': return EBlockType::BEE;
-        case '2': return EBlockType::HH;
-        case '3': return EBlockType::HHH;
-        case 'B': return EBlockType::VV;
-        case 'C': return EBlockType::VVV;
-        case '.': return EBlockType::NONE;
-        default: known = false; return EBlockType::NONE;
+        case 'X':
+            return EBlockType::BEE;
+        case '2':
+            return EBlockType::HH;
+        case '3':
+            return EBlockType::HHH;
+        case 'B':
+            return EBlockType::VV;
+        case 'C':
+            return EBlockType::VVV;
+        case '.':
+            return EBlockType::NONE;
+        default:
+            known = false;
+            return EBlockType::NONE;
     }
 }
 
@@ -29,9 +37,9 @@ void LevelController::initBlocks() {
     bool damaged = board.size() != static_cast<size_t>(kCells);
     for (int i = 0; i < kCells; ++i) {
         bool known = false;
-        mCells[static_cast<size_t>(i)] =
-            static_cast<size_t>(i) < board.size() ? TypeOf(board[static_cast<size_t>(i)], known)
-                                                  : EBlockType::NONE;
+        mCells[static_cast<size_t>(i)] = static_cast<size_t>(i) < board.size()
+                                             ? TypeOf(board[static_cast<size_t>(i)], known)
+                                             : EBlockType::NONE;
         damaged = damaged || !known;
     }
     if (damaged)

@@ -47,8 +47,8 @@ bool LevelData::Parse(std::string_view text, size_t count, std::vector<std::stri
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line.front() == '#') continue;
-        std::string why = out.size() == count ? "more than " + std::to_string(count) + " levels"
-                                              : Problem(line);
+        std::string why =
+            out.size() == count ? "more than " + std::to_string(count) + " levels" : Problem(line);
         if (!why.empty()) {
             error = "line " + std::to_string(lineNo) + ": " + why + " in " + engine::Quoted(line);
             out.clear();

@@ -113,8 +113,8 @@ void ForEachMove(const Layout& l, uint64_t state, F&& f) {
         const int pos = PosOf(state, static_cast<int>(i));
         for (int to = pos - 1; to >= 0 && !(occ >> Cell(p, to, 0) & 1); --to)
             f(static_cast<int>(i), to, WithPos(state, static_cast<int>(i), to));
-        for (int to = pos + 1; to + p.length <= kSize && !(occ >> Cell(p, to, p.length - 1 + 0) & 1);
-             ++to)
+        for (int to = pos + 1;
+             to + p.length <= kSize && !(occ >> Cell(p, to, p.length - 1 + 0) & 1); ++to)
             f(static_cast<int>(i), to, WithPos(state, static_cast<int>(i), to));
     }
 }
@@ -141,12 +141,22 @@ std::optional<std::pair<Layout, uint64_t>> ParseBoard(const std::string& b, std:
         if (taken[c] || b[c] == '.') continue;
         Piece p{b[c], false, 0, 0};
         switch (b[c]) {
-            case '2': p.length = 2; break;
-            case '3': p.length = 3; break;
+            case '2':
+                p.length = 2;
+                break;
+            case '3':
+                p.length = 3;
+                break;
             case 'B':
-            case 'X': p = {b[c], true, 2, 0}; break;
-            case 'C': p = {b[c], true, 3, 0}; break;
-            default: why = std::string("unknown cell '") + b[c] + "'"; return std::nullopt;
+            case 'X':
+                p = {b[c], true, 2, 0};
+                break;
+            case 'C':
+                p = {b[c], true, 3, 0};
+                break;
+            default:
+                why = std::string("unknown cell '") + b[c] + "'";
+                return std::nullopt;
         }
         const int row = c / kSize, col = c % kSize;
         p.line = p.vertical ? col : row;
@@ -221,8 +231,7 @@ bool Explore(const Layout& l, uint64_t start, size_t limit, Component& c) {
     c.index.emplace(start, 0);
     for (size_t i = 0; i < c.states.size(); ++i) {
         ForEachMove(l, c.states[i], [&](int, int, uint64_t n) {
-            if (c.index.emplace(n, static_cast<int>(c.states.size())).second)
-                c.states.push_back(n);
+            if (c.index.emplace(n, static_cast<int>(c.states.size())).second) c.states.push_back(n);
         });
         if (c.states.size() > limit) return false;
     }
@@ -297,8 +306,7 @@ std::string CheckLevel(const std::string& level) {
             return "move " + std::to_string(m / 2 + 1) + " is not a piece and a cell";
         bool legal = false;
         ForEachMove(l, s, [&](int piece, int pos, uint64_t n) {
-            if (!legal && static_cast<size_t>(piece) == hex &&
-                Cell(l.pieces[hex], pos, 0) == to) {
+            if (!legal && static_cast<size_t>(piece) == hex && Cell(l.pieces[hex], pos, 0) == to) {
                 s = n;
                 legal = true;
             }
@@ -374,7 +382,8 @@ int Generate(const std::string& outPath, uint64_t seed, int components) {
     std::vector<Candidate> pool;
     Component comp;
     for (int k = 0; k < components; ++k) {
-        static constexpr int kCounts[] = {6, 7, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 15, 16};
+        static constexpr int kCounts[] = {6,  7,  8,  9,  9,  10, 10, 11,
+                                          11, 12, 12, 13, 13, 14, 15, 16};
         const int count = kCounts[rng.Below(static_cast<int>(std::size(kCounts)))];
         uint64_t start = 0;
         Layout l = RandomLayout(rng, count, start);
@@ -401,7 +410,8 @@ int Generate(const std::string& outPath, uint64_t seed, int components) {
     }
 
     // Per row, the quota taken at ranks of length spread from the easiest to the hardest.
-    const int slots = kLevelCount - static_cast<int>(kFixed.size()) - static_cast<int>(kRepeats.size());
+    const int slots =
+        kLevelCount - static_cast<int>(kFixed.size()) - static_cast<int>(kRepeats.size());
     std::array<std::vector<const Candidate*>, 4> byRow;
     for (const Candidate& c : pool) byRow[static_cast<size_t>(c.beeRow)].push_back(&c);
     std::array<std::vector<const Candidate*>, 4> spare;
@@ -417,8 +427,9 @@ int Generate(const std::string& outPath, uint64_t seed, int components) {
     }
     for (size_t r = 0; r < 4; ++r) {
         auto& v = byRow[r];
-        std::stable_sort(v.begin(), v.end(),
-                         [](const Candidate* a, const Candidate* b) { return a->length < b->length; });
+        std::stable_sort(v.begin(), v.end(), [](const Candidate* a, const Candidate* b) {
+            return a->length < b->length;
+        });
         const size_t q = static_cast<size_t>(quota[r]);
         if (v.size() < q) {
             std::cerr << "unblock_levels: only " << v.size() << " boards with the bee in row " << r
@@ -560,18 +571,24 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool more = i + 1 < argc;
-        if (a == "--out" && more) out = argv[++i];
-        else if (a == "--check" && more) check = argv[++i];
-        else if (a == "--seed" && more) seed = std::stoull(argv[++i]);
-        else if (a == "--components" && more) components = std::stoi(argv[++i]);
+        if (a == "--out" && more)
+            out = argv[++i];
+        else if (a == "--check" && more)
+            check = argv[++i];
+        else if (a == "--seed" && more)
+            seed = std::stoull(argv[++i]);
+        else if (a == "--components" && more)
+            components = std::stoi(argv[++i]);
         else {
-            std::cerr << "usage: unblock_levels --out FILE [--seed N] [--components N] | --check FILE\n";
+            std::cerr
+                << "usage: unblock_levels --out FILE [--seed N] [--components N] | --check FILE\n";
             return 2;
         }
     }
     if (!check.empty()) return Check(check);
     if (out.empty()) {
-        std::cerr << "usage: unblock_levels --out FILE [--seed N] [--components N] | --check FILE\n";
+        std::cerr
+            << "usage: unblock_levels --out FILE [--seed N] [--components N] | --check FILE\n";
         return 2;
     }
     return Generate(out, seed, components);

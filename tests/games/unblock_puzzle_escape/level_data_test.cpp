@@ -101,8 +101,7 @@ std::string Replay(const std::string& level) {
             return move + " names no piece or cell";
         Piece& p = (*pieces)[static_cast<size_t>(piece)];
         const int target = p.vertical ? to / 6 : to % 6;
-        if ((p.vertical ? to % 6 : to / 6) != p.line || target == p.pos ||
-            target + p.length > 6)
+        if ((p.vertical ? to % 6 : to / 6) != p.line || target == p.pos || target + p.length > 6)
             return move + " leaves the piece's line";
         for (int k = 0; k < p.length; ++k) cells[static_cast<size_t>(p.Cell(k))] = '.';
         const int step = target > p.pos ? 1 : -1;
@@ -170,7 +169,8 @@ TEST(UnblockLevels, EveryLevelHasEveryPropertyOfTheTable) {
              const std::string_view s = LevelData::SuffixPart(l);
              for (size_t i = 0; p && i + 1 < s.size(); i += 2) {
                  const int piece = HexDigit(s[i]);
-                 if (piece < 0 || static_cast<size_t>(piece) >= p->size() || CellDigit(s[i + 1]) < 0)
+                 if (piece < 0 || static_cast<size_t>(piece) >= p->size() ||
+                     CellDigit(s[i + 1]) < 0)
                      return false;
              }
              return p.has_value();
@@ -202,7 +202,8 @@ TEST(UnblockLevels, AcrossTheTableRowsLengthsAndRepeatsAreAsGiven) {
     EXPECT_EQ(beeRows, (std::map<size_t, int>{{0, 557}, {1, 208}, {2, 167}, {3, 68}}));
 
     for (size_t n = 1; n < levels.size(); ++n)
-        EXPECT_LE(LevelData::SuffixPart(levels[n - 1]).size(), LevelData::SuffixPart(levels[n]).size())
+        EXPECT_LE(LevelData::SuffixPart(levels[n - 1]).size(),
+                  LevelData::SuffixPart(levels[n]).size())
             << "level " << n + 1 << " has a shorter suffix than level " << n;
     for (size_t n : {0, 1, 2}) EXPECT_EQ(LevelData::SuffixPart(levels[n]).size(), 6u);
     EXPECT_EQ(LevelData::SuffixPart(levels[999]).size(), 78u);

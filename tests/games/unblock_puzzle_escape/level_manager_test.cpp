@@ -58,8 +58,8 @@ TEST_F(UnblockLevelManagerTest, InitTakesAStoredLevelAboveZeroAndOtherwiseLevelO
     const struct {
         std::optional<int> stored;
         int level;
-    } cases[] = {{std::nullopt, 1}, {25, 25}, {1, 1}, {0, 1}, {-1, 1}, {-2147483647 - 1, 1},
-                 {1000, 1000}, {1001, 1001}};
+    } cases[] = {{std::nullopt, 1},    {25, 25},     {1, 1},      {0, 1}, {-1, 1},
+                 {-2147483647 - 1, 1}, {1000, 1000}, {1001, 1001}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "nothing stored");
         Start(c.stored);
@@ -123,8 +123,12 @@ TEST(UnblockLevelController, ReadsTheBoardCellByCell) {
     EXPECT_EQ(other.CellAt(3, 1), Type::HHH);
     EXPECT_EQ(log.ErrorCount(), 0) << log.Text();
     // The codes are the glyphs' character codes.
-    for (auto [glyph, type] : {std::pair{'X', Type::BEE}, {'2', Type::HH}, {'3', Type::HHH},
-                               {'B', Type::VV}, {'C', Type::VVV}, {'.', Type::NONE}})
+    for (auto [glyph, type] : {std::pair{'X', Type::BEE},
+                               {'2', Type::HH},
+                               {'3', Type::HHH},
+                               {'B', Type::VV},
+                               {'C', Type::VVV},
+                               {'.', Type::NONE}})
         EXPECT_EQ(static_cast<int>(type), static_cast<int>(glyph));
 }
 
@@ -132,7 +136,9 @@ TEST(UnblockLevelController, ABrokenBoardIsOneErrorAndReadsEmptyWhereBroken) {
     const struct {
         std::string level;
         int row, col;
-    } cases[] = {{"22.X..|3d", 0, 4}, {"", 0, 0}, {"22.X.Q...X22..22...C.....C.22..C....|1r", 0, 5},
+    } cases[] = {{"22.X..|3d", 0, 4},
+                 {"", 0, 0},
+                 {"22.X.Q...X22..22...C.....C.22..C....|1r", 0, 5},
                  {std::string(36, '\xff') + "|1r", 2, 2}};
     for (const auto& c : cases) {
         engine::LogCapture log;
