@@ -48,6 +48,7 @@ void RegisterGameTypes() {
     App::RegisterTVTypes();
     RegisterI18nTypes();
     RegisterCatalog(Catalog());
+    RegisterCatalog(UnlistedGames());
 }
 
 bool ApplyEntryOverride(const std::string& entryDevice, const std::string& entry,

@@ -34,6 +34,17 @@ const Game* FindIn(const std::vector<Game>& games) {
     return nullptr;
 }
 
+// Games off the dashboard that only the program's --entry opens.
+const std::vector<Game>& UnlistedGames() {
+    static const std::vector<Game> games = [] {
+        std::vector<Game> list;
+        for (const game::CatalogEntry& e : game::UnlistedGames())
+            list.emplace_back(std::string(e.kind), std::string(e.name), true);
+        return list;
+    }();
+    return games;
+}
+
 }  // namespace
 
 const std::vector<Game>& GamesData::ChallengeGames() {
@@ -47,10 +58,12 @@ const std::vector<Game>& GamesData::MiniGames() {
 }
 
 const Game* GamesData::FindEntryGame() {
-    // The name is looked for in the list of the entry's kind only.
-    if (EntryType == "Challenge") return FindIn(ChallengeGames());
-    if (EntryType == "Mini") return FindIn(MiniGames());
-    return nullptr;
+    // The name is looked for in the list of the entry's kind only, then off the catalogue.
+    const Game* game = EntryType == "Challenge" ? FindIn(ChallengeGames())
+                       : EntryType == "Mini"    ? FindIn(MiniGames())
+                                                : nullptr;
+    if (game || (EntryType != "Challenge" && EntryType != "Mini")) return game;
+    return FindIn(UnlistedGames());
 }
 
 bool GamesData::isLandscape() {

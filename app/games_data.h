@@ -51,7 +51,9 @@ public:
 
     // The first record of the list named by EntryType ("Challenge" or "Mini") whose type and
     // name equal EntryType and EntryName; nullptr for any other entry type, "*" included, or
-    // when no record matches.
+    // when no record matches. A name missing from the list is then looked for among the games
+    // kept off the catalogue (game::UnlistedGames(), by kind and name too), which only a
+    // launch override can name; they never appear in ChallengeGames() or MiniGames().
     static const Game* FindEntryGame();
     // True for "PhoneLandscape" and "TV".
     static bool isLandscape();

@@ -16,6 +16,7 @@
 #include "games/mini/PsychedelicSwing/register.h"
 #include "games/mini/MiniXylophone/register.h"
 #include "games/mini/SmileyBoomBoom/register.h"
+#include "games/unblock_puzzle_escape/register.h"
 
 namespace game {
 
@@ -44,10 +45,19 @@ constexpr CatalogEntry kCatalog[] = {
     {"Mini", "SmileyBoomBoom", SmileyBoomBoom::Register},
 };
 
+// The sliding-block puzzle has its menus and levels but no play yet, so it stays off the
+// dashboard.
+constexpr CatalogEntry kUnlisted[] = {
+};
+
 }  // namespace
 
 std::span<const CatalogEntry> Catalog() {
     return kCatalog;
+}
+
+std::span<const CatalogEntry> UnlistedGames() {
+    return kUnlisted;
 }
 
 void RegisterCatalog(std::span<const CatalogEntry> entries) {

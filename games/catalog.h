@@ -24,6 +24,11 @@ struct CatalogEntry {
 // Every game, in dashboard order within its kind.
 std::span<const CatalogEntry> Catalog();
 
+// Games with code and a template that the catalogue leaves out: no dashboard tile and no
+// compiled-in entry reaches them, but the program's --entry opens them (QuovaApp::GamesData::
+// FindEntryGame looks here after the catalogue). Their types are registered with the rest.
+std::span<const CatalogEntry> UnlistedGames();
+
 // Calls each entry's register function once, in order, skipping nullptr.
 void RegisterCatalog(std::span<const CatalogEntry> entries);
 

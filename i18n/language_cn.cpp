@@ -29,6 +29,9 @@ const StringGrid& LanguageCN::data() {
         {"FindLoveLetters", "找到情书"},
         {"SmileyBoomBoom", "笑脸弹弹弹"},
         {"FindLetterAndGetBonus", "找到信以获得奖励"},
+        // The sliding-block game, opened only by --entry for now.
+        {"UnblockPuzzleEscape", "解救小蜜蜂"},
+        {"StartGame", "开始游戏"},
         // The shell's panels.
         {"ResultTitle", "恭喜过关"},
         {"Restart", "重新开始"},

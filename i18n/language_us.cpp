@@ -29,6 +29,9 @@ const StringGrid& LanguageUS::data() {
         {"FindLoveLetters", "Find\nLetters"},
         {"SmileyBoomBoom", "Smiley\nBoomBoom"},
         {"FindLetterAndGetBonus", "Find The Letter To Get The Reward"},
+        // The sliding-block game, opened only by --entry for now.
+        {"UnblockPuzzleEscape", "Bee Escape"},
+        {"StartGame", "Start"},
         // The shell's panels.
         {"ResultTitle", "Level Complete"},
         {"Restart", "Restart"},
