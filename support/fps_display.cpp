@@ -62,6 +62,8 @@ engine::text::TextStyle FPSDisplay::LabelStyle(int pixels) {
 
 void FPSDisplay::OnEnable() {
     if (mOverlayAdded) return;
+    // The text engine's owner, made now rather than in the middle of a frame's drawing.
+    GetEngine().GetSubsystem<engine::UISystem>();
     GetEngine().GetSubsystem<engine::RenderSystem>().AddOverlay(this);
     mOverlayAdded = true;
 }
