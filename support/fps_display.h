@@ -7,7 +7,7 @@
 // deltaTime (seconds) follows the real frame time, not slowed or stopped by the time scale, as an
 // exponential average giving the newest frame a weight of 0.1; starting from 0, the first
 // readings are shorter (and the rate higher) than the real ones until it settles. A frame time
-// that is negative or not a number leaves it as it was.
+// that is negative or not finite leaves it as it was.
 //
 // The label's font size is screen height x 2 / 100 pixels in whole numbers; its box is the
 // screen's width by that size at (0, 0), text set from its upper left.

@@ -13,6 +13,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/template.h"
 #include "engine/engine_types.h"
 #include "support/sound_play_time.h"
 #include "tests/engine/temp_assets.h"
@@ -198,6 +199,25 @@ TEST_F(SoundPlayTimeTest, APausedGamePausesItsTimers) {
     const Run run = Frames(3, 0.25f);
     EXPECT_EQ(run.plays, std::vector<int>{2});
     EXPECT_EQ(run.removedAfter, 2);
+}
+
+TEST_F(SoundPlayTimeTest, ATemplateSetsItsFieldsByName) {
+    assets.Write("resources/Ambience.json", R"({"name": "Ambience", "components": [
+        {"type": "AudioSource", "playOnAwake": false},
+        {"type": "App.SoundPlayTime", "playOnAwake": false, "loopCheck": true, "waitTime": 0.5,
+         "loopWaitTime": 0.75, "sound01": {"$clip": "Sounds/Tone"}}]})");
+    auto t = eng->GetResources().Load<engine::Template>("Ambience");
+    ASSERT_NE(t, nullptr);
+    object = engine::Instantiate(*eng, *t, nullptr);
+    ASSERT_NE(object, nullptr);
+    const auto* p = object->GetComponent<SoundPlayTime>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->sound01, clip);
+    EXPECT_EQ(p->waitTime, 0.5f);
+    EXPECT_TRUE(p->loopCheck);
+    const Run run = Frames(8, 0.25f);
+    EXPECT_EQ(run.plays, (std::vector<int>{2, 5, 8}));
+    EXPECT_EQ(p->audioSource.Get(), object->GetComponent<AudioSource>());
 }
 
 TEST_F(SoundPlayTimeTest, WithoutAnAudioSourceItSaysSoOnceAndPlaysNothing) {
