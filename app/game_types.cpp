@@ -18,7 +18,9 @@
 #include "app/switch_btn.h"
 #include "games/catalog.h"
 #include "i18n/register_i18n.h"
+#include "support/fps_display.h"
 #include "support/ortho_camera_adapter.h"
+#include "support/sound_play_time.h"
 #include "support/sprite2d_align.h"
 #include "support/utils.h"
 #include "tv/register_tv.h"
@@ -31,6 +33,8 @@ void RegisterGameTypes() {
     App::Utils::Register();
     App::OrthoCameraAdapter::Register();
     App::Sprite2DAlign::Register();
+    App::FPSDisplay::Register();
+    App::SoundPlayTime::Register();
     App::AudioManager::Register();
     App::AppManager::Register();
     App::SwitchBtn::Register();

@@ -44,7 +44,7 @@ std::string HelpText() {
            "             [--lang CODE] [--seed N] [--script FILE] [--log FILE]\n"
            "             [--log-debug] [--frame-times FILE]\n"
            "             [--entry-device KIND] [--entry TYPE/NAME|*] [--scene NAME|FILE.json]\n"
-           "             [--assets DIR] [--resources DIR] [--no-mouse-touch]\n"
+           "             [--assets DIR] [--resources DIR] [--no-mouse-touch] [--fps]\n"
            "\n"
            "Options:\n"
            "  --headless           no window; software drawing, silent audio, fixed frame time;\n"
@@ -77,6 +77,8 @@ std::string HelpText() {
            "                       QUOVA_ASSETS)\n"
            "  --resources DIR      also look for resources in DIR/resources first (test fixtures)\n"
            "  --no-mouse-touch     the mouse's left button does not act as the first touch\n"
+           "  --fps                shows the smoothed frame time and frame rate at the top left\n"
+           "                       (\"16.7 ms (60 fps)\"): an App.FPSDisplay added to the scene\n"
            "  --help, -h           this text\n"
            "\n"
            "Script commands (coordinates in screen pixels, top left is 0 0; # starts a comment):\n"
@@ -134,6 +136,8 @@ std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args,
             o.logDebug = true;
         } else if (a == "--no-mouse-touch") {
             o.mouseTouch = false;
+        } else if (a == "--fps") {
+            o.fps = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {

@@ -28,6 +28,7 @@ struct RunnerOptions {
     std::string assetDir;  // empty: the build's asset folder
     std::vector<std::string> resourceDirs;  // searched before the asset folder
     bool mouseTouch = true;
+    bool fps = false;       // the frame-rate readout over the scene
     bool help = false;
 };
 

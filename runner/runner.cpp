@@ -4,11 +4,15 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/reflection.h"
+#include "engine/core/scene.h"
 #include "engine/core/template.h"
 #include "engine/engine_types.h"
 #include "engine/platform/frame_capture.h"
@@ -36,6 +40,22 @@ int Problem(const std::string& line, int code) {
 std::string SceneFile(const RunnerOptions& o, const std::string& assetRoot) {
     if (o.scene.size() > 5 && o.scene.compare(o.scene.size() - 5, 5, ".json") == 0) return o.scene;
     return assetRoot + "/scenes/" + o.scene + ".json";
+}
+
+// The frame-rate readout of --fps, a behaviour of the game layer found by its registered name.
+constexpr const char* kFpsDisplayType = "App.FPSDisplay";
+
+bool AddFpsDisplay(engine::Engine& eng, std::string& error) {
+    const engine::TypeInfo* type = engine::TypeRegistry::Global().Find(kFpsDisplayType);
+    std::unique_ptr<engine::Component> display =
+        type ? engine::TypeRegistry::Global().Create(*type) : nullptr;
+    if (!display) {
+        error = std::string("--fps needs the behaviour ") + kFpsDisplayType +
+                ", which this program does not register";
+        return false;
+    }
+    eng.GetScene().CreateObject("FPSDisplay")->AddComponent(std::move(display));
+    return true;
 }
 
 std::string AssetRoot(const RunnerOptions& o) {
@@ -131,6 +151,12 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
         eng.Shutdown();
         engine::Log::CloseFile();
         return 1;
+    }
+
+    if (o.fps && !AddFpsDisplay(eng, error)) {
+        eng.Shutdown();
+        engine::Log::CloseFile();
+        return Problem(error, 2);
     }
 
     frameTimes.WriteLoaded(started);

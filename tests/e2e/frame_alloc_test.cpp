@@ -30,6 +30,7 @@
 #include "engine/core/log.h"
 #include <vector>
 #include "games/mini/MiniFirework/rocket.h"
+#include "support/fps_display.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QUOVA_COUNT_ALLOCATIONS 0
@@ -987,6 +988,32 @@ TEST(FrameAllocations, PlayingTheXylophoneMalletInsideAKeyMakesNoHeapAllocation)
     }
     if (steadyAllocations) PrintFirstStacks(steadyAllocations);
     EXPECT_EQ(steadyAllocations, 0) << "heap allocations in 100 frames of play";
+#endif
+}
+
+// The frame-rate label over the dashboard once its figures have settled: formatted into its own
+// buffer and drawn from the text cache, every frame.
+TEST(FrameAllocations, TheFrameRateLabelMakesNoHeapAllocationOnceSettled) {
+#if !QUOVA_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the address sanitizer's allocator replaces operator new in this build";
+#else
+    PrepareCounting();
+    long steadyAllocations = 0;
+    {
+        ToyShell shell("*");
+        ASSERT_NE(shell.Engine(), nullptr);
+        engine::Engine& eng = *shell.Engine();
+        auto* display = eng.GetScene().CreateObject("FPSDisplay")->AddComponent<App::FPSDisplay>();
+        shell.Frames(200);
+        ASSERT_EQ(display->Label(), "16.7 ms (60 fps)");
+        {
+            CountedSpan span;
+            shell.Frames(100);
+            steadyAllocations = span.Count();
+        }
+    }
+    if (steadyAllocations) PrintFirstStacks(steadyAllocations);
+    EXPECT_EQ(steadyAllocations, 0) << "heap allocations in 100 frames with the frame-rate label";
 #endif
 }
 

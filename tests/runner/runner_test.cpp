@@ -257,7 +257,7 @@ TEST(RunnerOptions, ParsesEveryOption) {
     auto o = runner::ParseOptions(
         {"--headless", "--frames", "5", "--dt", "0.02", "--screen", "1334x750", "--data-dir",
          "saves/here", "--lang", "fr_FR", "--seed", "7", "--entry-device", "TV", "--entry",
-         "Mini/Pea", "--no-mouse-touch"},
+         "Mini/Pea", "--no-mouse-touch", "--fps"},
         error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -270,6 +270,7 @@ TEST(RunnerOptions, ParsesEveryOption) {
     EXPECT_EQ(o->entry, "Mini/Pea");
     EXPECT_EQ(o->entryDevice, "TV");
     EXPECT_FALSE(o->mouseTouch);
+    EXPECT_TRUE(o->fps);
     EXPECT_EQ(runner::SystemLanguage("fr_FR"), "fr_FR");
 }
 
