@@ -48,6 +48,7 @@ constexpr CatalogEntry kCatalog[] = {
 // The sliding-block puzzle has its menus and levels but no play yet, so it stays off the
 // dashboard.
 constexpr CatalogEntry kUnlisted[] = {
+    {"Challenge", "UnblockPuzzleEscape", UnblockPuzzleEscape::Register},
 };
 
 }  // namespace
