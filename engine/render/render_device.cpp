@@ -186,12 +186,18 @@ void RenderDevice::CopyImage(const std::shared_ptr<ImageData>& image, const SDL_
     const long made = mTexturesMade;
     SDL_Texture* tex = TextureFor(image);
     if (!tex) return;
-    // A picture met for the first time is held by its new texture once this copy has asked
-    // what it asks of the pixels (its opaque region, an exact blend, which keeps them): the
-    // screen's pictures are not held twice, not even while the first frame decodes them all.
+    // A picture met for the first time is held by its new texture once what it asks of the
+    // pixels has been asked (its opaque regions, an exact blend, which keeps them): a whole
+    // picture after this copy, so the first frame does not hold its pictures twice; one drawn
+    // in parts (a nine-slice panel) at the end of the frame, when all its parts have asked.
     if (mTexturesMade != made) {
         CopyImageWith(tex, image, src, dst, tint);
-        image->ReleasePixels();
+        const bool whole = src.x == 0 && src.y == 0 && src.w == image->Width() &&
+                           src.h == image->Height();
+        if (whole)
+            image->ReleasePixels();
+        else
+            mReleaseAtEnd.push_back(image);
         return;
     }
     CopyImageWith(tex, image, src, dst, tint);
@@ -333,6 +339,9 @@ void RenderDevice::DoClear() {
 void RenderDevice::EndFrame() {
     Settle();
     ++mFrames;
+    for (const std::weak_ptr<ImageData>& w : mReleaseAtEnd)
+        if (auto image = w.lock()) image->ReleasePixels();
+    mReleaseAtEnd.clear();
     if (!mPendingCapture.empty() && !mSurface) {
         std::string error;
         const int w = Width(), h = Height();

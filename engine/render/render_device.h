@@ -83,8 +83,9 @@ public:
     // when it covers the whole output. On the software path a scaled opaque copy, or one
     // reaching past the output, is drawn 1:1 from a copy pre-scaled to its size (same nearest
     // sampling); a translucent one inside the output is blended by ScaledBlend. The same pixels.
-    // The copy that makes an image's texture lets the image's decoded pixels go unless
-    // something reads them (ImageData::ReleasePixels).
+    // Once an image's texture is made, the image's decoded pixels go (ImageData::ReleasePixels)
+    // unless something reads them: after that first copy for a whole picture, at the end of the
+    // frame for one drawn in parts.
     void CopyImage(const std::shared_ptr<ImageData>& image, const SDL_Rect& src,
                    const SDL_FRect& dst, Color tint);
     // Copies `src` of a texture over `dst` with its own blend mode and colour, cut to what shows.
@@ -168,6 +169,7 @@ private:
     SDL_Surface* mSurface = nullptr;  // offscreen target
     SDL_Window* mWindow = nullptr;
     std::unordered_map<uint64_t, ImageTexture> mImageTextures;
+    std::vector<std::weak_ptr<ImageData>> mReleaseAtEnd;  // new pictures drawn in parts
     std::unordered_map<uint64_t, SurfaceTexture> mSurfaceTextures;
     std::string mPendingCapture;
     long mFrames = 0;

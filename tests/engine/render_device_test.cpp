@@ -190,6 +190,18 @@ TEST_F(DeviceTest, APictureIsHeldByItsTextureAlone) {
     EXPECT_EQ(std::vector<int>({r, g, b, a}), std::vector<int>({0, 255, 0, 255}));
     EXPECT_FALSE(opaque->ReleasePixels());
     EXPECT_TRUE(opaque->HoldsPixels());
+    // One drawn in parts (a nine-slice panel's) keeps its pixels for the frame's other parts,
+    // which ask about regions of their own, and lets them go when the frame ends.
+    auto panel = deferred(half);
+    device->BeginFrame({1, 0, 0, 1});
+    device->CopyImage(panel, {0, 0, 4, 6}, {0, 10, 4, 6}, {1, 1, 1, 1});
+    EXPECT_TRUE(panel->HoldsPixels());
+    device->CopyImage(panel, {4, 0, 4, 6}, {4, 10, 4, 6}, {1, 1, 1, 1});
+    device->EndFrame();
+    EXPECT_FALSE(panel->HoldsPixels());
+    EXPECT_FALSE(panel->RegionOpaque({0, 0, 4, 6})) << "remembered";
+    EXPECT_FALSE(panel->HoldsPixels());
+
     // Pictures made from pixels in memory have nothing to decode from: they keep them.
     auto solid = ImageData::Solid(8, 6, green);
     device->BeginFrame({1, 0, 0, 1});
