@@ -7,6 +7,7 @@
 #include "engine/physics2d/collider2d.h"
 #include "engine/render/camera.h"
 #include "games/mini/MiniLotus/lotus.h"
+#include "games/mini/drag/view_fit.h"
 #include "support/utils.h"
 
 namespace MiniLotus {
@@ -41,31 +42,10 @@ void Game::FitToScreen() {
     if (!camera) return;
     mFittedWidth = camera->PixelWidth();
     mFittedHeight = camera->PixelHeight();
-    const float aspect = camera->Aspect();
-    const float halfShort = std::max(mShortSide, 1.0f) * 0.5f;
-    const float halfHeight = aspect < 1 ? halfShort / aspect : halfShort;
-    camera->orthographicSize = halfHeight;
-    mHalfView = {halfHeight * aspect, halfHeight};
+    mHalfView = Mini::ViewFit::FitShortSide(*camera, mShortSide);
     const engine::Vec3 eye = camera->Owner().Position();
     mCentre = {eye.x, eye.y};
-
-    const engine::Vec2 c = mCentre, h = mHalfView;
-    const float t = std::max(mWallThickness, 0.1f);
-    // Each wall overlaps its neighbours at the corners, so no gap opens between them.
-    const engine::Vec2 centres[4] = {{c.x - h.x - t / 2, c.y},
-                                     {c.x + h.x + t / 2, c.y},
-                                     {c.x, c.y - h.y - t / 2},
-                                     {c.x, c.y + h.y + t / 2}};
-    const engine::Vec2 sizes[4] = {
-        {t, 2 * (h.y + t)}, {t, 2 * (h.y + t)}, {2 * (h.x + t), t}, {2 * (h.x + t), t}};
-    for (size_t i = 0; i < mWalls.size() && i < 4; ++i) {
-        engine::SceneObject* wall = mWalls[i].Get();
-        if (!wall) continue;
-        wall->SetPosition({centres[i].x, centres[i].y, wall->Position().z});
-        wall->SetRotation({});
-        wall->SetLocalScale({1, 1, 1});
-        if (auto* box = wall->GetComponent<engine::BoxCollider2D>()) box->SetSize(sizes[i]);
-    }
+    Mini::ViewFit::PlaceWalls(mWalls, mCentre, mHalfView, mWallThickness);
     LayOutHolders();
     CoverWithWater();
 }

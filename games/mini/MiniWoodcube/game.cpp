@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics2d/body2d.h"
 #include "engine/physics2d/collider2d.h"
+#include "games/mini/drag/view_fit.h"
 
 namespace MiniWoodcube {
 
@@ -26,33 +27,12 @@ void Game::FitToScreen() {
     if (!camera) return;
     mFittedWidth = camera->PixelWidth();
     mFittedHeight = camera->PixelHeight();
+    mHalfView = Mini::ViewFit::FitShortSide(*camera, mShortSide);
     const float aspect = camera->Aspect();
-    const float halfShort = std::max(mShortSide, 1.0f) * 0.5f;
-    const float halfHeight = aspect < 1 ? halfShort / aspect : halfShort;
-    camera->orthographicSize = halfHeight;
-    mHalfView = {halfHeight * aspect, halfHeight};
-
     const engine::Vec3 eye = camera->Owner().Position();
     const engine::Vec2 c{eye.x, eye.y};
-    const float t = std::max(mWallThickness, 0.1f);
     const engine::Vec2 h = mHalfView;
-    // Each wall overlaps its neighbours at the corners, so no gap opens between them.
-    const engine::Vec2 centres[4] = {{c.x - h.x - t / 2, c.y},
-                                     {c.x + h.x + t / 2, c.y},
-                                     {c.x, c.y - h.y - t / 2},
-                                     {c.x, c.y + h.y + t / 2}};
-    const engine::Vec2 sizes[4] = {{t, 2 * (h.y + t)},
-                                   {t, 2 * (h.y + t)},
-                                   {2 * (h.x + t), t},
-                                   {2 * (h.x + t), t}};
-    for (size_t i = 0; i < mWalls.size() && i < 4; ++i) {
-        engine::SceneObject* wall = mWalls[i].Get();
-        if (!wall) continue;
-        wall->SetPosition({centres[i].x, centres[i].y, wall->Position().z});
-        wall->SetRotation({});
-        wall->SetLocalScale({1, 1, 1});
-        if (auto* box = wall->GetComponent<engine::BoxCollider2D>()) box->SetSize(sizes[i]);
-    }
+    Mini::ViewFit::PlaceWalls(mWalls, c, h, mWallThickness);
 
     if (engine::SpriteRenderer* bg = mBackground.Get()) {
         const auto& picture = aspect < 1 ? mBackgroundPortrait : mBackgroundLandscape;
