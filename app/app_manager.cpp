@@ -14,6 +14,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/core/reflection.h"
 #include "engine/core/template.h"
+#include "engine/render/sprite.h"
 #include "engine/input/input.h"
 #include "engine/ui/text.h"
 
@@ -62,11 +63,20 @@ void AppManager::PrepareShell() {
     // lays out no text. Hidden panels (settings, confirm, result, level selector) open on a
     // player's action, not in the launcher's counted frames, and would lengthen start-up.
     // The dashboard only when it will show: an entry game's pictures are drawn from frame 0.
-    auto& ui = GetEngine().GetSubsystem<engine::UISystem>();
-    for (const auto* o : {&mDashboard, &mGoldGroup, &mRTBtnGroup}) {
-        if (o == &mDashboard && !mShowDashboard()) continue;
-        if (SceneObject* part = o->Get()) ui.Prepare(*part);
-    }
+    // The pictures of the launcher and of an entry game decode together with them, so that
+    // frame 0 finds all of its pictures decoded; their textures are made by their first draw,
+    // which then lets the pixels go.
+    std::vector<SceneObject*> parts{mGoldGroup.Get(), mRTBtnGroup.Get()};
+    if (mShowDashboard()) parts.push_back(mDashboard.Get());
+    std::erase(parts, nullptr);
+    std::vector<const engine::ImageData*> pictures;
+    for (SceneObject* part : parts) engine::UISystem::CollectPictures(*part, false, pictures);
+    if (SceneObject* launcher = mLauncher())
+        engine::UISystem::CollectPictures(*launcher, true, pictures);
+    if (SceneObject* game = GetScene().FindByName("GameContainer"))
+        engine::UISystem::CollectPictures(*game, true, pictures);
+    engine::ImageData::DecodeTogether(pictures);
+    GetEngine().GetSubsystem<engine::UISystem>().Prepare(parts);
 }
 
 void AppManager::Init() {

@@ -183,14 +183,16 @@ SDL_Surface* RenderDevice::BlendTarget() const {
 
 void RenderDevice::CopyImage(const std::shared_ptr<ImageData>& image, const SDL_Rect& src,
                              const SDL_FRect& dst, Color tint) {
-    const long made = mTexturesMade;
     SDL_Texture* tex = TextureFor(image);
     if (!tex) return;
-    // A picture met for the first time is held by its new texture once what it asks of the
-    // pixels has been asked (its opaque regions, an exact blend, which keeps them): a whole
-    // picture after this copy, so the first frame does not hold its pictures twice; one drawn
-    // in parts (a nine-slice panel) at the end of the frame, when all its parts have asked.
-    if (mTexturesMade != made) {
+    // A picture drawn for the first time is held by its texture (made now, or earlier when
+    // its part was prepared) once what it asks of the pixels has been asked (its opaque
+    // regions, an exact blend, which keeps them): a whole picture after this copy, so the first
+    // frame does not hold its pictures twice; one drawn in parts (a nine-slice panel) at the end
+    // of the frame, when all its parts have asked.
+    ImageTexture& entry = mImageTextures.find(image->Id())->second;
+    if (!entry.copied) {
+        entry.copied = true;
         CopyImageWith(tex, image, src, dst, tint);
         const bool whole = src.x == 0 && src.y == 0 && src.w == image->Width() &&
                            src.h == image->Height();

@@ -125,6 +125,7 @@ private:
     struct ImageTexture {
         std::weak_ptr<ImageData> image;
         SDL_Texture* texture;
+        bool copied = false;  // drawn through CopyImage at least once
     };
     struct SurfaceTexture {
         SDL_Texture* texture;

@@ -2,13 +2,16 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "engine/core/field_codecs.h"
 #include "engine/core/log.h"
 #include "engine/render/color_byte.h"
+#include "engine/render/png_reader.h"
 
 namespace engine {
 namespace {
@@ -90,6 +93,14 @@ ImageData::ImageData(SDL_Surface* surface)
       mHeight(surface->h),
       mId(gNextImageId++) {}
 
+ImageData::ImageData(SDL_Surface* surface, bool opaque)
+    : mSurface(surface),
+      mOpaque(opaque),
+      mDecodedOnce(true),
+      mWidth(surface->w),
+      mHeight(surface->h),
+      mId(gNextImageId++) {}
+
 ImageData::ImageData(std::string bytes, std::string name, int width, int height)
     : mBytes(std::move(bytes)),
       mName(std::move(name)),
@@ -147,6 +158,48 @@ void ImageData::DecodeKept() const {
     mDecodedOnce = true;
 }
 
+void ImageData::DecodeTogether(std::span<const ImageData* const> images) {
+    std::vector<const ImageData*> waiting;
+    for (const ImageData* image : images)
+        if (image && !image->mSurface && !image->mBytes.empty() &&
+            std::find(waiting.begin(), waiting.end(), image) == waiting.end())
+            waiting.push_back(image);
+    if (waiting.size() < 2) return;  // one picture gains nothing from a worker
+
+    std::vector<PngPixels> decoded(waiting.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < waiting.size();)
+            decoded[i] = ReadPng(waiting[i]->mBytes);
+    };
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min({cores, waiting.size(), size_t(4)}) - 1;
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    try {
+        for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No thread to be had: the main thread does all of it.
+    }
+    work();
+    for (std::thread& t : threads) t.join();
+
+    for (size_t i = 0; i < waiting.size(); ++i) {
+        const ImageData& image = *waiting[i];
+        SDL_Surface* pixels = decoded[i].surface;
+        if (!pixels) continue;
+        if (pixels->w != image.mWidth || pixels->h != image.mHeight) {
+            // First use says what is wrong, in its own words.
+            SDL_FreeSurface(pixels);
+            continue;
+        }
+        SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_BLEND);
+        image.mSurface = pixels;
+        image.mOpaque = decoded[i].opaque;
+        image.mDecodedOnce = true;
+    }
+}
+
 bool ImageData::ReleasePixels() const {
     if (!mSurface || mBytes.empty() || mPixelsRead) return false;
     SDL_FreeSurface(mSurface);
@@ -159,6 +212,11 @@ ImageData::~ImageData() {
 }
 
 std::shared_ptr<ImageData> ImageData::Decode(const std::string& bytes, std::string& error) {
+    if (PngPixels png = ReadPng(bytes); png.surface) {
+        SDL_SetSurfaceBlendMode(png.surface, SDL_BLENDMODE_BLEND);
+        return std::make_shared<ImageData>(png.surface, png.opaque);
+    }
+    // Pictures the fast reader declines: other formats, unusual PNGs, damaged files.
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!loaded) {

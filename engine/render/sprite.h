@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ namespace engine {
 class ImageData {
 public:
     explicit ImageData(SDL_Surface* surface);  // takes ownership; reads it to find Opaque()
+    ImageData(SDL_Surface* surface, bool opaque);  // takes ownership; `opaque` as Opaque()
     ~ImageData();
     ImageData(const ImageData&) = delete;
     ImageData& operator=(const ImageData&) = delete;
@@ -39,6 +41,11 @@ public:
     // `name` says which file it is in a later error line.
     static std::shared_ptr<ImageData> Load(std::string bytes, const std::string& name,
                                            std::string& error);
+    // Decodes, several at a time on worker threads, the pixels of those `images` that wait for
+    // their first use, and returns when all are done: start-up shows many pictures in its first
+    // frame. A picture the fast PNG reader declines is left to decode on first use as before.
+    // Main thread; the workers touch nothing but the pictures' bytes.
+    static void DecodeTogether(std::span<const ImageData* const> images);
     // A blank picture of one colour (tests, and a visible stand-in for a broken file).
     static std::shared_ptr<ImageData> Solid(int width, int height, Color color);
 

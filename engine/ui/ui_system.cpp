@@ -210,18 +210,47 @@ void UISystem::Label(Vec2 topLeft, std::string_view text, float fontSize, Color 
     l.color = color;
 }
 
-void UISystem::Prepare(SceneObject& root) {
+namespace {
+
+template <class Visit>
+void ForEachPrepared(SceneObject& root, const Visit& visit, bool activeOnly = false) {
+    if (activeOnly && !root.ActiveInHierarchy()) return;
+    for (size_t i = 0; i < root.ComponentCount(); ++i)
+        if (Component* c = root.ComponentAt(i); c->IsAlive()) visit(c);
+    for (size_t i = 0; i < root.ChildCount(); ++i)
+        ForEachPrepared(*root.Child(i), visit, activeOnly);
+}
+
+}  // namespace
+
+void UISystem::CollectPictures(SceneObject& root, bool activeOnly,
+                               std::vector<const ImageData*>& into) {
+    ForEachPrepared(
+        root,
+        [&](Component* c) {
+            auto* image = dynamic_cast<Image*>(c);
+            if (image && image->sprite && (!activeOnly || image->IsEnabled()))
+                into.push_back(&image->sprite->Image());
+        },
+        activeOnly);
+}
+
+void UISystem::Prepare(std::span<SceneObject* const> roots) {
     RenderDevice* device = mEngine.GetSubsystem<RenderSystem>().Device();
     if (!device) return;
-    for (size_t i = 0; i < root.ComponentCount(); ++i) {
-        Component* c = root.ComponentAt(i);
-        if (!c->IsAlive()) continue;
-        if (auto* image = dynamic_cast<Image*>(c); image && image->sprite)
-            device->TextureFor(image->sprite->ImagePtr());
-        else if (auto* text = dynamic_cast<engine::Text*>(c))
-            text->Prepare(*device);
+    std::vector<const ImageData*> pictures;
+    for (SceneObject* root : roots)
+        if (root) CollectPictures(*root, false, pictures);
+    ImageData::DecodeTogether(pictures);
+    for (SceneObject* root : roots) {
+        if (!root) continue;
+        ForEachPrepared(*root, [&](Component* c) {
+            if (auto* image = dynamic_cast<Image*>(c); image && image->sprite)
+                device->TextureFor(image->sprite->ImagePtr());
+            else if (auto* text = dynamic_cast<engine::Text*>(c))
+                text->Prepare(*device);
+        });
     }
-    for (size_t i = 0; i < root.ChildCount(); ++i) Prepare(*root.Child(i));
 }
 
 void UISystem::DrawOverlay(RenderDevice& device) {

@@ -8,6 +8,7 @@
 
 #include <SDL_rect.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@ class Button;
 class Canvas;
 class Engine;
 class Graphic;
+class ImageData;
 class SceneObject;
 
 // Implemented by components that follow a dragging finger (scroll views). Points are pixels.
@@ -57,10 +59,21 @@ public:
     void DrawOverlay(RenderDevice& device) override;
     int OverlayOrder() const override { return 1 << 20; }
 
-    // Makes ready what `root` and everything below it (active or not) will draw: the texture of
-    // each Image's picture, and each Text laid out, rendered and made a texture. For start-up,
-    // so that showing a prepared part later creates no texture and lays out no text.
-    void Prepare(SceneObject& root);
+    // Makes ready what each root and everything below it (active or not) will draw: the texture
+    // of each Image's picture (the pictures decoded together, see ImageData::DecodeTogether), and
+    // each Text laid out, rendered and made a texture. For start-up, so that showing a prepared
+    // part later creates no texture and lays out no text.
+    void Prepare(std::span<SceneObject* const> roots);
+    void Prepare(SceneObject& root) {
+        SceneObject* roots[] = {&root};
+        Prepare(roots);
+    }
+    // Adds to `into` the pictures of the Images on `root` and below it, to decode them together
+    // (ImageData::DecodeTogether) for a part drawn soon, whose first copy then makes its texture
+    // and lets the pixels go. `activeOnly` leaves out objects not active in the hierarchy (and
+    // what is below them) and disabled Images.
+    static void CollectPictures(SceneObject& root, bool activeOnly,
+                                std::vector<const ImageData*>& into);
 
     // The text engine of the UI: fonts, layouts and rendered texts, cached.
     text::TextEngine& Text() { return mText; }

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -208,6 +209,53 @@ TEST_F(DeviceTest, APictureIsHeldByItsTextureAlone) {
     device->CopyImage(solid, {0, 0, 8, 6}, {0, 0, 8, 6}, {1, 1, 1, 1});
     device->EndFrame();
     EXPECT_TRUE(solid->HoldsPixels());
+}
+
+// Start-up decodes its pictures together on worker threads: each then draws as if decoded
+// alone, a damaged one is left to its first use, and a texture made ahead of the first draw
+// (a prepared part) still lets the pixels go at that draw.
+TEST_F(DeviceTest, PicturesDecodedTogetherDrawAsDecodedAlone) {
+    ASSERT_TRUE(device);
+    auto png = [](size_t i) {
+        const float f = float(i) / 5;
+        return Png(ImageData::Solid(8, 6, {f, 1 - f, 0.5f, i % 2 ? 0.5f : 1.0f})->Surface());
+    };
+    std::vector<std::shared_ptr<ImageData>> pictures;
+    for (size_t i = 0; i < 6; ++i) {
+        std::string error;
+        pictures.push_back(ImageData::Load(png(i), "picture " + std::to_string(i), error));
+        ASSERT_TRUE(pictures.back()) << error;
+    }
+    std::string bytes = Png(ImageData::Solid(8, 6, {1, 1, 1, 1})->Surface());
+    bytes[bytes.find("IDAT") + 6] ^= 0x55;  // the header reads, the pixels do not
+    std::string error;
+    auto damaged = ImageData::Load(bytes, "damaged", error);
+    ASSERT_TRUE(damaged) << error;
+
+    std::vector<const ImageData*> batch{damaged.get()};
+    for (const auto& p : pictures) batch.push_back(p.get());
+    batch.push_back(pictures[0].get());  // named twice: decoded once
+    ImageData::DecodeTogether(batch);
+    EXPECT_FALSE(damaged->Decoded());
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        ASSERT_TRUE(pictures[i]->HoldsPixels()) << i;
+        EXPECT_EQ(pictures[i]->Opaque(), i % 2 == 0) << i;
+        std::string again;
+        auto alone = ImageData::Decode(png(i), again);
+        ASSERT_TRUE(alone) << again;
+        SDL_Surface* a = pictures[i]->PixelsForTexture();
+        SDL_Surface* b = alone->PixelsForTexture();
+        EXPECT_EQ(std::memcmp(a->pixels, b->pixels, size_t(a->pitch) * a->h), 0) << i;
+    }
+
+    ASSERT_NE(device->TextureFor(pictures[0]), nullptr);  // made ahead, as a prepared part's
+    EXPECT_TRUE(pictures[0]->HoldsPixels());
+    device->BeginFrame({1, 0, 0, 1});
+    device->CopyImage(pictures[0], {0, 0, 8, 6}, {0, 0, 8, 6}, {1, 1, 1, 1});
+    device->CopyImage(damaged, {0, 0, 8, 6}, {10, 0, 8, 6}, {1, 1, 1, 1});
+    device->EndFrame();
+    EXPECT_FALSE(pictures[0]->HoldsPixels());
+    EXPECT_TRUE(damaged->Decoded()) << "its stand-in, at its first use";
 }
 
 TEST_F(DeviceTest, PreScaledCopiesAreReusedAndFreed) {
