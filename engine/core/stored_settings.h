@@ -4,10 +4,10 @@
 // Reads come from memory. Writes are held in memory and reach disk only on Flush() (the owner also
 // flushes on a normal quit and when the app goes to the background). Each flush is one
 // transaction, so a crash loses nothing that was flushed and never leaves a half-written store.
-// A file that cannot be read as a store (not a database, damaged, fails its integrity check, or
-// holds a different layout) is moved aside to "<path>.corrupt-<UTC YYYYMMDD-HHMMSS>[-<n>]" with
-// one error line (a leftover journal goes with it), and the store starts empty in a fresh file at
-// `path`. No file is ever deleted.
+// A file that cannot be read as a store (not a database, damaged, fails its full integrity check,
+// is not a whole number of pages, or holds a different layout) is moved aside to
+// "<path>.corrupt-<UTC YYYYMMDD-HHMMSS>[-<n>]" with one error line (a leftover journal goes with
+// it), and the store starts empty in a fresh file at `path`. No file is ever deleted.
 // A zero-byte file is an empty store, not a damaged one.
 //
 // Rows holding neither an integer nor a text (written elsewhere) are not loaded and are left on
