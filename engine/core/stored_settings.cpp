@@ -1,7 +1,11 @@
 #include "engine/core/stored_settings.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <ctime>
 #include <filesystem>
@@ -91,14 +95,18 @@ StoredSettings::StoredSettings() = default;
 
 StoredSettings::StoredSettings(const std::string& path) : mPath(path), mWantsDisk(true) {
     std::string why;
-    OpenResult result = Open(why);
+    OpenResult result = Hold(why);
+    if (result == OpenResult::Ok) result = Open(why);
     if (result == OpenResult::Ok) result = Load(why);
     if (result == OpenResult::Ok) return;
     Close();
     mValues.clear();
     if (result == OpenResult::Damaged) {
         std::string movedTo;
-        if (!MoveAside(why, movedTo)) return;
+        if (!MoveAside(why, movedTo)) {
+            Release();
+            return;
+        }
         const std::string damaged =
             "settings file " + mPath + " is damaged (" + why + "); moved it to " + movedTo;
         if (Open(why) == OpenResult::Ok) {
@@ -106,16 +114,19 @@ StoredSettings::StoredSettings(const std::string& path) : mPath(path), mWantsDis
             return;
         }
         Close();
+        Release();
         Log::Error(damaged + ", but cannot use a fresh file there either (" + why +
                    "); settings start empty and will not be saved this session");
         return;
     }
+    Release();
     Log::Error("cannot use settings file " + mPath + " (" + why +
                "); settings start empty and will not be saved this session");
 }
 
 StoredSettings::~StoredSettings() {
     Close();
+    Release();
 }
 
 int StoredSettings::GetInt(const std::string& key, int defaultValue) const {
@@ -166,6 +177,8 @@ bool StoredSettings::Flush() {
         // The constructor's line already said that nothing is saved this session.
         return false;
     }
+    // SQLite opens a file it may not write read-only, and such a connection stays so.
+    if (sqlite3_db_readonly(mDb, "main") == 1) Reopen();
 
     // The statements are finalized before COMMIT or ROLLBACK runs.
     auto writePending = [this] {
@@ -219,16 +232,6 @@ StoredSettings::OpenResult StoredSettings::Open(std::string& why) {
         return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
     };
 
-    fs::path folder = fs::path(mPath).parent_path();
-    if (!folder.empty()) {
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        if (ec) {
-            why = "cannot create folder " + folder.string() + ": " + ec.message();
-            return OpenResult::Failed;
-        }
-    }
-
     int rc =
         sqlite3_open_v2(mPath.c_str(), &mDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
@@ -240,8 +243,9 @@ StoredSettings::OpenResult StoredSettings::Open(std::string& why) {
     }
 
     {
-        // Three findings are enough to tell what happened.
-        Statement check(mDb, "PRAGMA quick_check(3)");
+        // The full check, not quick_check: it also finds an index that disagrees with its table,
+        // which would let a later flush store a key twice. Three findings tell what happened.
+        Statement check(mDb, "PRAGMA integrity_check(3)");
         if (!check.Prepared()) return fail(check.PrepareResult());
         rc = check.Step();
         if (rc == SQLITE_ROW && check.ColumnText(0) != "ok") {
@@ -249,6 +253,23 @@ StoredSettings::OpenResult StoredSettings::Open(std::string& why) {
             return OpenResult::Damaged;
         }
         if (rc != SQLITE_ROW) return fail(rc);
+    }
+
+    {
+        // A file cut short inside its last page still reads (the missing bytes as zeros) and can
+        // pass the check with a changed value.
+        Statement pages(mDb,
+                        "SELECT page_count * page_size FROM pragma_page_count, pragma_page_size");
+        if (!pages.Prepared()) return fail(pages.PrepareResult());
+        rc = pages.Step();
+        if (rc != SQLITE_ROW) return fail(rc);
+        std::error_code ec;
+        uintmax_t size = fs::file_size(mPath, ec);
+        if (!ec && size != uintmax_t(sqlite3_column_int64(pages.Get(), 0))) {
+            why = "it is " + std::to_string(size) + " bytes, not the " +
+                  std::to_string(sqlite3_column_int64(pages.Get(), 0)) + " its pages take";
+            return OpenResult::Damaged;
+        }
     }
 
     Statement columns(mDb, "PRAGMA table_info(settings)");
@@ -319,6 +340,66 @@ StoredSettings::OpenResult StoredSettings::Load(std::string& why) {
                   " entries that hold neither an integer nor a text; they stay in the file");
     }
     return OpenResult::Ok;
+}
+
+StoredSettings::OpenResult StoredSettings::Hold(std::string& why) {
+    fs::path folder = fs::path(mPath).parent_path();
+    if (!folder.empty()) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec) {
+            why = "cannot create folder " + folder.string() + ": " + ec.message();
+            return OpenResult::Failed;
+        }
+    }
+    const std::string lockPath = mPath + ".lock";
+    mLockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Where no lock file can be made (a read-only folder) no journal can be made either, so no
+    // flush can overwrite another instance's.
+    if (mLockFd < 0) return OpenResult::Ok;
+    // flock, not fcntl: its lock belongs to this open file, so a second store in the same
+    // process is refused too, and closing other descriptors of the file never drops it.
+    if (flock(mLockFd, LOCK_EX | LOCK_NB) == 0) return OpenResult::Ok;
+    int error = errno;
+    Release();
+    if (error != EWOULDBLOCK) return OpenResult::Ok;
+    why = "another instance of the program holds it";
+    return OpenResult::Failed;
+}
+
+void StoredSettings::Release() {
+    if (mLockFd >= 0) close(mLockFd);
+    mLockFd = -1;
+}
+
+void StoredSettings::Reopen() {
+    sqlite3* readOnly = mDb;
+    mDb = nullptr;
+    std::string why;
+    if (Open(why) == OpenResult::Ok && sqlite3_db_readonly(mDb, "main") == 0) {
+        sqlite3_close(readOnly);
+        return;
+    }
+    Close();
+    mDb = readOnly;
+}
+
+bool StoredSettings::CheckIntegrity(std::string& why) const {
+    why.clear();
+    if (!mDb) {
+        if (!mWantsDisk) return true;
+        why = "no settings file is in use this session";
+        return false;
+    }
+    Statement check(mDb, "PRAGMA integrity_check(3)");
+    int rc = check.Prepared() ? check.Step() : check.PrepareResult();
+    if (rc != SQLITE_ROW) {
+        why = sqlite3_errmsg(mDb);
+        return false;
+    }
+    if (check.ColumnText(0) == "ok") return true;
+    why = OneLine(check.ColumnText(0));
+    return false;
 }
 
 void StoredSettings::Close() {

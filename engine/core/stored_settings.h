@@ -4,10 +4,10 @@
 // Reads come from memory. Writes are held in memory and reach disk only on Flush() (the owner also
 // flushes on a normal quit and when the app goes to the background). Each flush is one
 // transaction, so a crash loses nothing that was flushed and never leaves a half-written store.
-// A file that cannot be read as a store (not a database, damaged, fails its integrity check, or
-// holds a different layout) is moved aside to "<path>.corrupt-<UTC YYYYMMDD-HHMMSS>[-<n>]" with
-// one error line (a leftover journal goes with it), and the store starts empty in a fresh file at
-// `path`. No file is ever deleted.
+// A file that cannot be read as a store (not a database, damaged, fails its full integrity check,
+// is not a whole number of pages, or holds a different layout) is moved aside to
+// "<path>.corrupt-<UTC YYYYMMDD-HHMMSS>[-<n>]" with one error line (a leftover journal goes with
+// it), and the store starts empty in a fresh file at `path`. No file is ever deleted.
 // A zero-byte file is an empty store, not a damaged one.
 //
 // Rows holding neither an integer nor a text (written elsewhere) are not loaded and are left on
@@ -21,6 +21,22 @@
 // A flush the disk refuses (read-only, full) logs one error line; later flushes failing the same
 // way log nothing more, a different failure logs its own line, and the first flush that succeeds
 // again logs one info line ("settings are written again to <path>").
+//
+// A store holds its file for its whole life: an flock on "<path>.lock" (made beside it and, like
+// every file here, never deleted), taken before the file is opened. A second store on the same
+// path, in this process or another instance of the program, logs one error line naming the file
+// and that another instance holds it, and works in memory as above; so it can never overwrite
+// what the first flushed with the stale values it would have loaded. The lock goes with the
+// store (or its process), and the next store then gets the file. A folder where the lock file
+// cannot be made (read-only) is used without the lock: no flush can write there either.
+//
+// Guarantees: a flush that
+// returned true is on disk after a kill -9 or power loss at any moment, and the file then holds
+// exactly the last such flush or the one in flight, never a mix. A write, sync or open the disk
+// refuses (full, I/O error, read-only) fails the flush as a whole: the file keeps the last good
+// flush, reads keep returning the values in memory, the changes stay pending and the next flush
+// once the fault is gone writes them. A file SQLite opened read-only (not writable at the time)
+// is reopened by a later flush once it can be written.
 //
 // Not thread-safe: use one store from one thread.
 
@@ -63,6 +79,11 @@ public:
     bool Flush();
     bool HasPendingWrites() const { return !mPending.empty(); }
 
+    // Runs SQLite's full integrity check (every page and index) on the file. False, with the
+    // first findings on one line in `why`, for a damaged file, and for a store that was meant
+    // to keep a file but works in memory; a store made without a path passes.
+    bool CheckIntegrity(std::string& why) const;
+
     // Every key with its current value, pending writes included.
     const std::map<std::string, Value>& All() const { return mValues; }
     const std::string& Path() const { return mPath; }
@@ -72,9 +93,14 @@ private:
     // be used for another reason (permissions, locks, disk), so it must be left where it is.
     enum class OpenResult { Ok, Damaged, Failed };
 
+    // Makes the folder and takes the lock file; Failed when another store holds it.
+    OpenResult Hold(std::string& why);
+    void Release();
     OpenResult Open(std::string& why);
     OpenResult Load(std::string& why);
     void Close();
+    // Swaps a read-only connection for a writable one when the file can now be written.
+    void Reopen();
     // Moves the damaged file aside to `target`; false, with one error line, when it could not
     // be moved.
     bool MoveAside(const std::string& why, std::string& target);
@@ -82,6 +108,8 @@ private:
 
     std::string mPath;
     sqlite3* mDb = nullptr;
+    // The open lock file while this store holds it; -1 otherwise.
+    int mLockFd = -1;
     // Constructed with a path: a flush without a database is then a failure, not a no-op.
     bool mWantsDisk = false;
     // The failure the last flush logged, until a flush succeeds; empty when none.

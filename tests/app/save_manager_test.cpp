@@ -4,6 +4,7 @@
 #include "app/save_manager.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <climits>
@@ -256,6 +257,22 @@ TEST_F(SaveManagerTest, InstanceIsReadyForLaterManagersOnTheFirstFrameAndGoesWit
     EXPECT_EQ(SaveManager::instance, nullptr);
 }
 
+// The integer the settings file holds for `key`, read with a connection of its own.
+std::optional<int64_t> FileInt(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<int64_t> value;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &stmt, nullptr) ==
+            SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) == SQLITE_ROW) value = sqlite3_column_int64(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return value;
+}
+
 TEST_F(SaveManagerTest, StartUpDefaultsReachTheDiskOnlyWithThePlayersNextChange) {
     std::string pattern = (fs::temp_directory_path() / "save_manager-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -265,20 +282,15 @@ TEST_F(SaveManagerTest, StartUpDefaultsReachTheDiskOnlyWithThePlayersNextChange)
         engine::Engine engine(engine::EngineConfig{.settingsPath = path});
         auto* save = engine.GetScene().CreateObject("SaveManager")->AddComponent<SaveManager>();
         engine.RunFrame(1.0f / 60.0f);
-        {
-            engine::StoredSettings reopened(path);
-            EXPECT_FALSE(reopened.HasKey(SaveManager::KeyGold));
-            EXPECT_FALSE(reopened.HasKey(SaveManager::KeyMusic));
-            EXPECT_FALSE(reopened.HasKey(SaveManager::KeySound));
-        }
+        // Read past the store: the engine's holds the file while it runs.
+        EXPECT_EQ(FileInt(path, SaveManager::KeyGold), std::nullopt);
+        EXPECT_EQ(FileInt(path, SaveManager::KeyMusic), std::nullopt);
+        EXPECT_EQ(FileInt(path, SaveManager::KeySound), std::nullopt);
         save->SetMusic(false);
-        {
-            engine::StoredSettings reopened(path);
-            EXPECT_EQ(reopened.GetInt(SaveManager::KeyMusic, -1), 0);
-            // The defaults went with that flush.
-            EXPECT_EQ(reopened.GetInt(SaveManager::KeyGold, -1), 0);
-            EXPECT_EQ(reopened.GetInt(SaveManager::KeySound, -1), 1);
-        }
+        EXPECT_EQ(FileInt(path, SaveManager::KeyMusic), 0);
+        // The defaults went with that flush.
+        EXPECT_EQ(FileInt(path, SaveManager::KeyGold), 0);
+        EXPECT_EQ(FileInt(path, SaveManager::KeySound), 1);
     }
     fs::remove_all(dir);
 }

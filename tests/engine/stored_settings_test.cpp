@@ -61,6 +61,25 @@ struct RawDb {
     sqlite3* db = nullptr;
 };
 
+// What the file holds, read past the store (which a live store refuses to share).
+Values FileValues(const std::string& path) {
+    RawDb raw(path);
+    Values values;
+    sqlite3_stmt* stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(raw.db, "SELECT key, value FROM settings", -1, &stmt, nullptr),
+              SQLITE_OK);
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+        std::string key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (sqlite3_column_type(stmt, 1) == SQLITE_INTEGER) {
+            values[key] = int64_t(sqlite3_column_int64(stmt, 1));
+        } else {
+            values[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+        }
+    }
+    sqlite3_finalize(stmt);
+    return values;
+}
+
 std::string QuickCheck(const std::string& path) {
     return RawDb(path).Text("PRAGMA quick_check");
 }
@@ -230,7 +249,7 @@ TEST_F(StoredSettingsTest, RefusedFlushWritesNothingAndKeepsChangesPending) {
     RawDb(mPath).Exec("DROP TRIGGER refuse");
     EXPECT_TRUE(s.Flush());
     EXPECT_FALSE(s.HasPendingWrites());
-    EXPECT_EQ(StoredSettings(mPath).All(),
+    EXPECT_EQ(FileValues(mPath),
               (Values{{"a", int64_t(2)}, {"b", int64_t(2)}, {"refused", int64_t(2)}}));
     EXPECT_EQ(mLog.ErrorCount(), 1) << mLog.Text();
 }
@@ -510,10 +529,9 @@ TEST_F(StoredSettingsTest, RepeatedRefusalIsSaidOnceUntilItChangesOrRecovers) {
     EXPECT_TRUE(s.Flush());
     EXPECT_EQ(Count(mLog.Text(), "settings are written again to " + mPath), 1) << mLog.Text();
     EXPECT_EQ(mLog.ErrorCount(), 2) << mLog.Text();
-    EXPECT_EQ(StoredSettings(mPath).All(), (Values{{"a", int64_t(1)},
-                                                   {"b", int64_t(3)},
-                                                   {"c", int64_t(1)},
-                                                   {"refused", int64_t(1)}}));
+    EXPECT_EQ(
+        FileValues(mPath),
+        (Values{{"a", int64_t(1)}, {"b", int64_t(3)}, {"c", int64_t(1)}, {"refused", int64_t(1)}}));
 
     // After a recovery the same refusal is news again.
     refuse("disk is full");
