@@ -45,6 +45,11 @@ public:
     static std::shared_ptr<AudioClip> FromFile(std::shared_ptr<const MappedFile> file,
                                                const std::string& fileName, std::string& error);
     static constexpr double kStreamAboveSeconds = 5;
+    // What scene files and plays by path get for a sound that is missing or cannot be decoded:
+    // kStandInFrames frames of mono silence, so whatever plays it goes on as if it sounded.
+    static std::shared_ptr<AudioClip> StandIn(const std::string& path);
+    static constexpr const char* kStandInNote = "it plays as silence";
+    static constexpr int kStandInFrames = 4410;
 
     // Whether the clip is decoded while it plays: Samples() is then empty and EncodedBytes()
     // holds the file.
