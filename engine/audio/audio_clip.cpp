@@ -83,6 +83,7 @@ std::shared_ptr<AudioClip> AudioClip::StandIn(const std::string& path) {
     auto clip = std::make_shared<AudioClip>();
     clip->mSamples.assign(size_t(kStandInFrames), 0);
     clip->mFileName = path;
+    clip->mStandIn = true;
     return clip;
 }
 

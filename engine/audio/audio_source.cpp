@@ -57,7 +57,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
 
 void AudioSource::PlayOneShot(const std::string& clipPath) {
     if (!IsActiveAndEnabled()) return;
-    // A sound that cannot be loaded is said once and then plays as silence, not once a play.
+    // A sound that cannot be loaded is said once, not once a play; its stand-in stays silent.
     PlayOneShot(GetResources().LoadOrStandIn<AudioClip>(clipPath), 1);
 }
 

@@ -73,7 +73,7 @@ TEST(BadAssetsE2E, DamagedPictureSoundAndFontAreOneLineEachAndTheToyStillPlays) 
     WriteAll(font, regularFont.substr(0, 4096));
 
     const std::string env = "QUOVA_FONT_CJK=" + font.string() + " ";
-    // A drag carries cube 4 through cube 3, so the cubes knock (WoodKnock1 among them).
+    // A drag carries cube 4 through cube 3, so the cubes knock: silently, with no voice.
     const std::string script = "wait 119\ndrag 215 717 620 690 20\nwait 40\nscreenshot " +
                                s.File("toy.png") + "\nclick /Canvas/RTBtnGroup/Home\nwait 2\n" +
                                "dump-scene " + s.File("home.json") + "\n";
@@ -101,9 +101,9 @@ TEST(BadAssetsE2E, DamagedPictureSoundAndFontAreOneLineEachAndTheToyStillPlays) 
     EXPECT_NE(all.find("plays as silence"), std::string::npos) << all;
     EXPECT_NE(all.find("text uses the bold face"), std::string::npos) << all;
 
-    // The toy opened and played: the broken cube is drawn as a card, the knocks still "sound".
+    // The toy opened and played: the broken cube is drawn as a card, the knocks are silent.
     EXPECT_GT(MagentaPixels(s.File("toy.png")), 2000);
-    EXPECT_NE(log.find("audio: play Sounds/Toys/WoodKnock"), std::string::npos) << log;
+    EXPECT_EQ(log.find("audio: play Sounds/Toys/WoodKnock"), std::string::npos) << log;
     const json home = s.Json("home.json");
     EXPECT_TRUE(Active(home, "/Canvas/Dashboard"));
 }

@@ -182,7 +182,8 @@ TEST_F(BadAssetsTest, SoundsThatCannotBeDecodedAreOneLineAndPlayAsSilence) {
         EXPECT_EQ(log.ErrorCount(), 1) << log.Text();
         EXPECT_TRUE(log.Contains(c.message)) << log.Text();
         EXPECT_TRUE(log.Contains(engine::AudioClip::kStandInNote)) << log.Text();
-        EXPECT_TRUE(log.Contains("audio: play Snd")) << "played, silently: " << log.Text();
+        EXPECT_FALSE(log.Contains("audio: play Snd")) << "silence takes no voice: " << log.Text();
+        EXPECT_FALSE(source->IsPlaying());
     }
 }
 
