@@ -137,8 +137,9 @@ bool AppManager::LoadGame(const QuovaApp::Game& game) {
         return false;
     }
     if (!engine::Instantiate(GetEngine(), *tmpl, container)) {
-        engine::Log::Error("cannot open the game " + game.GetTypeName() + "/" + game.GetName() +
-                           "; showing the dashboard instead");
+        // Instantiate has said what is wrong with the file, in its one error line.
+        engine::Log::Info("cannot open the game " + game.GetTypeName() + "/" + game.GetName() +
+                          "; showing the dashboard instead");
         return false;
     }
     mToyOpen = game.GetTypeName() == "Mini";

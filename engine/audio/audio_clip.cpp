@@ -79,6 +79,14 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(std::shared_ptr<const MappedFile>
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::StandIn(const std::string& path) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->mSamples.assign(size_t(kStandInFrames), 0);
+    clip->mFileName = path;
+    clip->mStandIn = true;
+    return clip;
+}
+
 std::shared_ptr<AudioClip> AudioClip::LoadResource(Resources& resources, const std::string& path,
                                                    std::string& error) {
     std::vector<std::string> candidates;

@@ -45,6 +45,13 @@ public:
     static std::shared_ptr<AudioClip> FromFile(std::shared_ptr<const MappedFile> file,
                                                const std::string& fileName, std::string& error);
     static constexpr double kStreamAboveSeconds = 5;
+    // What scene files and plays by path get for a sound that is missing or cannot be decoded:
+    // kStandInFrames frames of mono silence, which the audio system never gives a voice (so it
+    // neither sounds nor takes a real sound's place), while whatever holds it goes on as usual.
+    static std::shared_ptr<AudioClip> StandIn(const std::string& path);
+    bool IsStandIn() const { return mStandIn; }
+    static constexpr const char* kStandInNote = "it plays as silence";
+    static constexpr int kStandInFrames = 4410;
 
     // Whether the clip is decoded while it plays: Samples() is then empty and EncodedBytes()
     // holds the file.
@@ -84,6 +91,7 @@ private:
     int mSampleRate = 44100;
     std::string mFileName;
     mutable std::unique_ptr<ClipDeviceData> mDeviceData;
+    bool mStandIn = false;
 };
 
 }  // namespace engine

@@ -57,7 +57,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
 
 void AudioSource::PlayOneShot(const std::string& clipPath) {
     if (!IsActiveAndEnabled()) return;
-    PlayOneShot(GetResources().Load<AudioClip>(clipPath), 1);
+    // A sound that cannot be loaded is said once, not once a play; its stand-in stays silent.
+    PlayOneShot(GetResources().LoadOrStandIn<AudioClip>(clipPath), 1);
 }
 
 bool AudioSource::IsPlaying() const { return mSystem && mSystem->IsPlaying(mVoice); }

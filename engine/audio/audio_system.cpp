@@ -71,7 +71,8 @@ int AudioSystem::FreeVoice() {
 VoiceId AudioSystem::Play(std::shared_ptr<AudioClip> clip, VoiceParams params, Handle owner,
                           bool oneShot, float volumeScale, VoiceId replacing) {
     if (IsPlaying(replacing)) End(replacing.voice, false);
-    if (!clip) return {};
+    // A stand-in for a sound that could not be loaded was said once; its silence needs no voice.
+    if (!clip || clip->IsStandIn()) return {};
     params.volume = Unit(params.volume);
     params.pitch = ClampPitch(params.pitch);
     if (oneShot) params.loop = false;

@@ -200,7 +200,8 @@ struct FieldCodec<Ref<T>> {
     }
 };
 
-// {"$template": "Games/Mini/Pea/Prefab/PeaGroup"} and the other resource kinds.
+// {"$template": "Games/Mini/Pea/Prefab/PeaGroup"} and the other resource kinds. A path that
+// names nothing loadable is a LoadError, except for kinds with a stand-in (HasStandIn).
 template <class R>
 struct FieldCodec<std::shared_ptr<R>, std::enable_if_t<std::is_base_of_v<Resource, R>>> {
     static void Read(const Json& j, std::shared_ptr<R>& out, LoadContext& ctx) {
@@ -213,9 +214,15 @@ struct FieldCodec<std::shared_ptr<R>, std::enable_if_t<std::is_base_of_v<Resourc
             throw LoadError(std::string("expected {\"") + key + "\": \"resource path\"}");
         const std::string path = j[key].get<std::string>();
         detail::CheckResourcePath(path);
-        std::string error;
-        out = ctx.GetResources().template TryLoad<R>(path, error);
-        if (!out) throw LoadError(error);
+        if constexpr (HasStandIn<R>) {
+            // A missing or broken picture or sound is its own error line and a stand-in: the
+            // file that names it still loads.
+            out = ctx.GetResources().template LoadOrStandIn<R>(path);
+        } else {
+            std::string error;
+            out = ctx.GetResources().template TryLoad<R>(path, error);
+            if (!out) throw LoadError(error);
+        }
     }
     static Json Write(const std::shared_ptr<R>& r) {
         if (!r) return nullptr;

@@ -82,13 +82,15 @@ size_t Resources::UnloadUnused() {
     size_t freed = 0;
     for (bool again = true; again;) {
         again = false;
-        for (auto it = mCache.begin(); it != mCache.end();) {
-            if (it->second.use_count() == 1) {
-                it = mCache.erase(it);
-                ++freed;
-                again = true;
-            } else {
-                ++it;
+        for (auto* cache : {&mCache, &mStandIns}) {
+            for (auto it = cache->begin(); it != cache->end();) {
+                if (it->second.use_count() == 1) {
+                    it = cache->erase(it);
+                    ++freed;
+                    again = true;
+                } else {
+                    ++it;
+                }
             }
         }
     }

@@ -6,8 +6,13 @@
 //   static constexpr const char* kRefKey = "$template";   // its key in scene files
 //   static std::shared_ptr<R> LoadResource(Resources&, const std::string& path,
 //                                          std::string& error);
-// which returns nullptr and says why in `error` when the file is missing or broken.
+// which returns nullptr and says why in `error` when the file is missing or broken. A type
+// whose absence should not stop what uses it (a picture, a sound) also provides
+//   static std::shared_ptr<R> StandIn(const std::string& path);   // never nullptr
+//   static constexpr const char* kStandInNote = "drawn as a magenta card";
+// and LoadOrStandIn, which scene files use, then gives that in its place after one error line.
 
+#include <concepts>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,6 +23,13 @@
 #include "engine/core/mapped_file.h"
 
 namespace engine {
+
+// Whether resource type R offers a stand-in for a file that is missing or broken.
+template <class R>
+concept HasStandIn = requires(const std::string& path) {
+    { R::StandIn(path) } -> std::convertible_to<std::shared_ptr<R>>;
+    { R::kStandInNote } -> std::convertible_to<const char*>;
+};
 
 class Resource {
 public:
@@ -46,9 +58,18 @@ public:
     template <class R>
     std::shared_ptr<R> TryLoad(const std::string& path, std::string& error);
 
-    // Frees every cached resource that nothing else holds. Returns how many were freed.
+    // As Load, but a type with a stand-in never gives nullptr: a file that cannot be loaded is
+    // one error line (ending in the type's note), then its stand-in, kept while anything holds
+    // it, so the same path is said once however often it is asked for. Load and TryLoad still
+    // give nullptr for it (quiet look-ups stay quiet).
+    template <class R>
+    std::shared_ptr<R> LoadOrStandIn(const std::string& path);
+
+    // Frees every cached resource (and stand-in) that nothing else holds. Returns how many were
+    // freed.
     size_t UnloadUnused();
     size_t CachedCount() const { return mCache.size(); }
+    size_t StandInCount() const { return mStandIns.size(); }
 
     // File name of a resource path with an extension, under resources/.
     std::string ResourceFile(const std::string& path, const char* extension) const;
@@ -81,6 +102,7 @@ private:
     std::string mAssetRoot;
     std::vector<std::string> mOverlays;
     std::map<Key, std::shared_ptr<Resource>> mCache;
+    std::map<Key, std::shared_ptr<Resource>> mStandIns;  // by the path they stand in for
 };
 
 template <class R>
@@ -100,6 +122,24 @@ std::shared_ptr<R> Resources::Load(const std::string& path) {
     std::shared_ptr<R> loaded = TryLoad<R>(path, error);
     if (!loaded) LogLoadError(error);
     return loaded;
+}
+
+template <class R>
+std::shared_ptr<R> Resources::LoadOrStandIn(const std::string& path) {
+    if constexpr (HasStandIn<R>) {
+        const Key key{std::type_index(typeid(R)), path};
+        if (auto it = mStandIns.find(key); it != mStandIns.end())
+            return std::static_pointer_cast<R>(it->second);
+        std::string error;
+        if (std::shared_ptr<R> loaded = TryLoad<R>(path, error)) return loaded;
+        LogLoadError(error + "; " + R::kStandInNote);
+        std::shared_ptr<R> standIn = R::StandIn(path);
+        standIn->mPath = path;
+        mStandIns.emplace(key, standIn);
+        return standIn;
+    } else {
+        return Load<R>(path);
+    }
 }
 
 }  // namespace engine

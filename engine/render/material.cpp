@@ -51,8 +51,9 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& doc, Resource
         try {
             if (key == "texture") {
                 if (it->is_string()) {
-                    m->texture = resources.TryLoad<Sprite>(it->get<std::string>(), error);
-                    if (!m->texture) throw LoadError(error);
+                    const std::string path = it->get<std::string>();
+                    detail::CheckResourcePath(path);
+                    m->texture = resources.LoadOrStandIn<Sprite>(path);
                 } else {
                     FieldCodec<std::shared_ptr<Sprite>>::Read(*it, m->texture, ctx);
                 }

@@ -144,13 +144,18 @@ void ImageData::DecodeKept() const {
         mOpaque = decoded->mOpaque;
     } else {
         Log::Error(mName + ": " +
-                   (decoded ? std::string("its pixels do not match its header") : error) +
-                   "; drawn as a transparent picture");
+                   (decoded ? std::string("its pixels do not match its header") : error) + "; " +
+                   Sprite::kStandInNote);
         pixels = SDL_CreateRGBSurfaceWithFormat(0, mWidth, mHeight, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!pixels) pixels = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_FillRect(pixels, nullptr, 0);
-        SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_BLEND);
-        mOpaque = false;
+        if (pixels) {
+            const Color c = kStandInColor;
+            SDL_FillRect(pixels, nullptr,
+                         SDL_MapRGBA(pixels->format, ColorByte(c.r), ColorByte(c.g),
+                                     ColorByte(c.b), ColorByte(c.a)));
+            SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_BLEND);
+        }
+        mOpaque = pixels != nullptr;
         // Broken bytes are not worth decoding again: the stand-in stays.
         std::string().swap(mBytes);
     }
@@ -251,6 +256,10 @@ std::shared_ptr<Sprite> Sprite::FromImage(std::shared_ptr<ImageData> image, floa
     s->mPixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f;
     s->mPivot = pivot;
     return s;
+}
+
+std::shared_ptr<Sprite> Sprite::StandIn(const std::string&) {
+    return FromImage(ImageData::Solid(kStandInSide, kStandInSide, ImageData::kStandInColor));
 }
 
 std::shared_ptr<Sprite> Sprite::LoadResource(Resources& resources, const std::string& path,

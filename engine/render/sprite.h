@@ -25,7 +25,8 @@ namespace engine {
 // texture is made, the renderer may let the decoded pixels go (ReleasePixels), so a picture
 // is held once, not twice. Its size
 // comes from the file's header, which is checked when the file is loaded; pixels that then fail
-// to decode give one error line and a transparent picture of that size. Main thread only.
+// to decode give one error line and an opaque magenta card of that size (kStandInColor), so the
+// damage shows where the picture would be. Main thread only.
 class ImageData {
 public:
     explicit ImageData(SDL_Surface* surface);  // takes ownership; reads it to find Opaque()
@@ -86,6 +87,8 @@ public:
 
     // Largest side a header may claim, so a damaged one cannot ask for gigabytes.
     static constexpr int kMaxSide = 16384;
+    // What a picture that cannot be read is drawn as: plain, opaque and unlike any art.
+    static constexpr Color kStandInColor{1, 0, 1, 1};
 
 private:
     ImageData(std::string bytes, std::string name, int width, int height);
@@ -126,6 +129,13 @@ public:
     static std::shared_ptr<Sprite> FromImage(std::shared_ptr<ImageData> image,
                                              float pixelsPerUnit = 100.0f,
                                              Vec2 pivot = {0.5f, 0.5f});
+    // What scene files get for a picture that is missing or whose file cannot be read: a
+    // kStandInSide pixels square card of ImageData::kStandInColor, centred, 100 pixels a unit
+    // (the picture's own size is unknown). A file whose header reads keeps its size instead
+    // and is drawn as that card when its pixels fail (see ImageData).
+    static std::shared_ptr<Sprite> StandIn(const std::string& path);
+    static constexpr const char* kStandInNote = "drawn as a magenta card";
+    static constexpr int kStandInSide = 100;
 
     const ImageData& Image() const { return *mImage; }
     const std::shared_ptr<ImageData>& ImagePtr() const { return mImage; }

@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -162,11 +163,14 @@ std::vector<FaceNames> ReadCollectionNames(std::string_view bytes) {
 
 }  // namespace
 
+// The environment may name other files than the build found (another machine's copy, tests).
 const char* FontLibraryConfig::DefaultRegularPath() {
-    return QUOVA_FONT_CJK;
+    const char* env = std::getenv("QUOVA_FONT_CJK");
+    return env && *env ? env : QUOVA_FONT_CJK;
 }
 const char* FontLibraryConfig::DefaultBoldPath() {
-    return QUOVA_FONT_CJK_BOLD;
+    const char* env = std::getenv("QUOVA_FONT_CJK_BOLD");
+    return env && *env ? env : QUOVA_FONT_CJK_BOLD;
 }
 const char* FontLibraryConfig::DefaultFamily() {
     return QUOVA_FONT_CJK_FAMILY;
@@ -191,16 +195,17 @@ FontLibrary::~FontLibrary() {
 }
 
 bool FontLibrary::LoadFace(FaceFile& face, const std::string& path, const char* styleName,
-                           bool logMissing) {
+                           std::string& error) {
     face.tried = true;
     std::string readError;
     std::shared_ptr<const MappedFile> file = Resources::MapFile(path, readError);
     if (!file || file->Size() == 0) {
-        if (logMissing && !readError.empty())
-            Log::Error("text: " + readError + "; text draws nothing");
-        else if (logMissing)
-            Log::Error("text: cannot read font file '" + path +
-                       "'; text draws nothing (install fonts-noto-cjk or set QUOVA_FONT_CJK)");
+        if (!readError.empty())
+            error = readError;
+        else if (file)
+            error = "font file '" + path + "' is empty";
+        else
+            error = "cannot read font file '" + path + "'";
         return false;
     }
 
@@ -217,9 +222,7 @@ bool FontLibrary::LoadFace(FaceFile& face, const std::string& path, const char* 
         // Tables the reader does not know: let the font renderer open each face and say.
         TTF_Font* first = OpenFace(*file, kProbeSize, 0);
         if (!first) {
-            if (logMissing)
-                Log::Error("text: '" + path + "' is not a font (" + TTF_GetError() +
-                           "); text draws nothing");
+            error = "'" + path + "' is not a font (" + TTF_GetError() + ")";
             return false;
         }
         const long faces = TTF_FontFaces(first);
@@ -245,20 +248,41 @@ bool FontLibrary::LoadFace(FaceFile& face, const std::string& path, const char* 
     return true;
 }
 
+void FontLibrary::EmboldenRegularForBold() {
+    mBold = mRegular;
+    mBold.emboldened = true;
+}
+
 FontLibrary::FaceFile* FontLibrary::FaceFor(bool bold) {
     if (!mTtfReady) return nullptr;
-    if (!mRegular.tried) LoadFace(mRegular, mConfig.regularPath, "Regular", true);
+    if (!mRegular.tried) {
+        std::string error;
+        if (!LoadFace(mRegular, mConfig.regularPath, "Regular", error)) {
+            // Another weight is better than no text: the bold file stands in for both.
+            std::string boldError;
+            if (!mConfig.boldPath.empty() && mConfig.boldPath != mConfig.regularPath &&
+                LoadFace(mBold, mConfig.boldPath, "Bold", boldError)) {
+                Log::Error("text: " + error + "; text uses the bold face of '" + mConfig.boldPath +
+                           "'");
+                mRegular = mBold;
+            } else {
+                const bool missing = error.starts_with("cannot read font file");
+                Log::Error("text: " + error + "; text draws nothing" +
+                           (missing ? " (install fonts-noto-cjk or set QUOVA_FONT_CJK)" : ""));
+            }
+        }
+    }
     if (!mRegular.file) return nullptr;
     if (!bold) return &mRegular;
     if (!mBold.tried) {
-        if (mConfig.boldPath.empty() || !LoadFace(mBold, mConfig.boldPath, "Bold", false)) {
-            if (!mConfig.boldPath.empty())
-                Log::Info("text: cannot read bold font '" + mConfig.boldPath +
-                          "'; bold text uses the regular face emboldened");
-            mBold.file = mRegular.file;
-            mBold.path = mRegular.path;
-            mBold.faceIndex = mRegular.faceIndex;
-            mBold.emboldened = true;
+        std::string error;
+        if (mConfig.boldPath.empty() || !LoadFace(mBold, mConfig.boldPath, "Bold", error)) {
+            const std::string fallback = "bold text uses the regular face emboldened";
+            if (mBold.tried && !error.starts_with("cannot read font file"))
+                Log::Error("text: " + error + "; " + fallback);  // there, but broken
+            else if (!mConfig.boldPath.empty())
+                Log::Info("text: cannot read bold font '" + mConfig.boldPath + "'; " + fallback);
+            EmboldenRegularForBold();
         }
     }
     return &mBold;
@@ -274,6 +298,50 @@ bool FontLibrary::Prepare(bool bold) {
     return available;
 }
 
+FontLibrary::FaceFile* FontLibrary::OpenShared(bool bold, int pixelSize) {
+    const int weight = bold ? 1 : 0;
+    FaceFile* face = FaceFor(bold);
+    if (!face) return nullptr;
+    // The emboldened stand-in is the regular file: broken together.
+    auto brokenFlag = [&](FaceFile& f) -> bool& { return f.emboldened ? mRegular.broken : f.broken; };
+    if (brokenFlag(*face)) return face;
+    mShared[weight] = OpenFace(*face->file, pixelSize, face->faceIndex);
+    mSharedPixels[weight] = pixelSize;
+    if (!mShared[weight]) {
+        brokenFlag(*face) = true;
+        const std::string failed = "text: cannot open '" + face->path + "' at " +
+                                   std::to_string(pixelSize) + " px (" + TTF_GetError() + ")";
+        // The other weight's face stands in where it is a file of its own that opens.
+        FaceFile* other = nullptr;
+        if (bold && !face->emboldened && !mRegular.broken) {
+            EmboldenRegularForBold();
+            other = &mBold;
+            Log::Error(failed + "; bold text uses the regular face emboldened");
+        } else if (!bold) {
+            FaceFile* boldFace = FaceFor(true);
+            if (boldFace && !boldFace->emboldened && !boldFace->broken) {
+                mRegular = *boldFace;
+                other = &mRegular;
+                Log::Error(failed + "; text uses the bold face of '" + boldFace->path + "'");
+            }
+        }
+        if (!other) {
+            Log::Error(failed + "; its text draws nothing");
+            return face;
+        }
+        face = other;
+        mShared[weight] = OpenFace(*face->file, pixelSize, face->faceIndex);
+        if (!mShared[weight]) {
+            brokenFlag(*face) = true;
+            Log::Error("text: cannot open '" + face->path + "' at " + std::to_string(pixelSize) +
+                       " px (" + TTF_GetError() + "); its text draws nothing");
+            return face;
+        }
+    }
+    if (face->emboldened) TTF_SetFontStyle(mShared[weight], TTF_STYLE_BOLD);
+    return face;
+}
+
 TTF_Font* FontLibrary::Get(int pixelSize, bool bold) {
     if (pixelSize < 1) pixelSize = 1;
     const int key = pixelSize * 2 + (bold ? 1 : 0);
@@ -282,14 +350,7 @@ TTF_Font* FontLibrary::Get(int pixelSize, bool bold) {
     if (it == mFonts.end()) {
         TTF_Font* font = nullptr;
         if (FaceFile* face = FaceFor(bold)) {  // else already reported once when it was read
-            // The emboldened stand-in is the regular file: broken together.
-            bool& broken = face->emboldened ? mRegular.broken : face->broken;
-            if (!mShared[weight] && !broken) {
-                mShared[weight] = OpenFace(*face->file, pixelSize, face->faceIndex);
-                mSharedPixels[weight] = pixelSize;
-                if (mShared[weight] && face->emboldened)
-                    TTF_SetFontStyle(mShared[weight], TTF_STYLE_BOLD);
-            }
+            if (!mShared[weight]) face = OpenShared(bold, pixelSize);
             font = mShared[weight];
             if (font && mSharedPixels[weight] != pixelSize &&
                 TTF_SetFontSize(font, pixelSize) != 0) {
@@ -299,12 +360,6 @@ TTF_Font* FontLibrary::Get(int pixelSize, bool bold) {
                 font = nullptr;
             } else if (font) {
                 mSharedPixels[weight] = pixelSize;
-            }
-            if (!mShared[weight] && !broken) {
-                broken = true;
-                Log::Error("text: cannot open '" + face->path + "' at " +
-                           std::to_string(pixelSize) + " px (" + TTF_GetError() +
-                           "); its text draws nothing");
             }
         }
         // A failure is remembered too, so a broken size is reported once, not every frame.

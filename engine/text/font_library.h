@@ -14,8 +14,12 @@
 // where opening each face to ask its name costs milliseconds. Prepare does this for both files at
 // start-up; otherwise it happens on the first text (bold: the first bold text).
 //
-// A file that cannot be read or has no usable face gives one error line and nullptr from Get();
-// text then measures as zero and draws nothing. Not thread-safe: use from the main thread.
+// A file that cannot be read or has no usable face (missing, empty, not a font, or glyph data
+// too damaged to open) gives one error line, and the other weight stands in: the bold file for
+// regular text, the regular face emboldened for bold text. Only when neither opens does Get()
+// give nullptr; text then measures as zero and draws nothing. The environment variables
+// QUOVA_FONT_CJK and QUOVA_FONT_CJK_BOLD name other files than the build's defaults. Not
+// thread-safe: use from the main thread.
 
 #include <cstdint>
 #include <memory>
@@ -35,7 +39,8 @@ struct FontLibraryConfig {
     // Font files (a collection or a single face). The build's defaults are the files the asset
     // pipeline found at configure time, else Debian's fonts-noto-cjk paths.
     std::string regularPath = DefaultRegularPath();
-    // Empty, or a file that cannot be read: bold is the regular face emboldened.
+    // Empty, or a file that cannot be read: bold is the regular face emboldened. Stands in for
+    // the regular file when that one cannot be read.
     std::string boldPath = DefaultBoldPath();
     // Family name of the face to use inside a collection; the first face is used, with one
     // information line, when no face has this family.
@@ -115,8 +120,14 @@ private:
         std::string path;
     };
 
-    bool LoadFace(FaceFile& face, const std::string& path, const char* styleName, bool logMissing);
+    // Maps `path` and picks its face; false with the reason in `error` (no log line).
+    bool LoadFace(FaceFile& face, const std::string& path, const char* styleName,
+                  std::string& error);
     FaceFile* FaceFor(bool bold);
+    void EmboldenRegularForBold();
+    // Opens the weight's shared face at `pixelSize`, the other weight's standing in once when
+    // it will not open; returns the face used (mShared stays nullptr when none opened).
+    FaceFile* OpenShared(bool bold, int pixelSize);
 
     FontLibraryConfig mConfig;
     bool mTtfReady = false;

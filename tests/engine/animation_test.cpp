@@ -357,9 +357,6 @@ TEST_F(AnimatorTest, ClipFileErrorsNameTheFileAndTheJsonPath) {
          "/tracks/0/keys/1/time: keys must be listed in time order"},
         {R"({"tracks": [{"property": "color", "keys": [{"time": 0, "value": "#12"}]}]})",
          "/tracks/0/keys/0/value: expected a colour"},
-        {R"({"tracks": [{"property": "sprite",
-                         "keys": [{"time": 0, "value": {"$sprite": "No"}}]}]})",
-         "/tracks/0/keys/0/value: no sprite at 'No'"},
         {R"({"tracks": [{"property": "active", "keys": []}]})",
          "/tracks/0/keys: a track needs a list of at least one key"},
         {R"({"length": 1, "events": [{"time": 2, "method": "OnButtonUp"}]})",
@@ -382,6 +379,18 @@ TEST_F(AnimatorTest, ClipFileErrorsNameTheFileAndTheJsonPath) {
     engine::LogCapture log;
     EXPECT_EQ(resources.Load<AnimationClip>("Bad/Missing"), nullptr);
     EXPECT_TRUE(log.Contains("no animation at 'Bad/Missing'")) << log.Text();
+
+    // A sprite key naming a missing picture is that picture's line; the clip shows a stand-in.
+    log.Clear();
+    assets.Write("resources/Bad/NoPicture.anim.json",
+                 R"({"tracks": [{"property": "sprite",
+                     "keys": [{"time": 0, "value": {"$sprite": "No"}}]}]})");
+    auto noPicture = resources.Load<AnimationClip>("Bad/NoPicture");
+    ASSERT_NE(noPicture, nullptr);
+    ASSERT_EQ(noPicture->Tracks().size(), 1u);
+    ASSERT_NE(noPicture->Tracks()[0].SpriteAt(0), nullptr);
+    EXPECT_EQ(log.ErrorCount(), 1) << log.Text();
+    EXPECT_TRUE(log.Contains("no sprite at 'No'")) << log.Text();
 
     // A scene file naming a broken clip fails as a whole, naming both files.
     log.Clear();

@@ -458,7 +458,6 @@ TEST_F(MaterialFiles, LoadWithEveryKeyAndFailWithTheFileAndKeyNamed) {
     };
     const Case bad[] = {
         {"Pond/Typo", "Typo.material.json: colour: unknown key"},
-        {"Pond/NoTexture", "Pond/NoTexture.material.json: texture: no sprite at 'Pond/Nothing'"},
         {"Pond/BadScale", "BadScale.material.json: mainTextureScale: expected [x, y]"},
         {"Pond/Broken", "Broken.material.json: not valid JSON"},
         {"Pond/Missing", "no material at 'Pond/Missing'"},
@@ -468,6 +467,14 @@ TEST_F(MaterialFiles, LoadWithEveryKeyAndFailWithTheFileAndKeyNamed) {
         EXPECT_FALSE(res.TryLoad<Material>(c.path, error)) << c.path;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.path << ": " << error;
     }
+    // A texture that is not there is its own error line; the material loads with a stand-in.
+    engine::LogCapture log;
+    auto noTexture = res.Load<Material>("Pond/NoTexture");
+    ASSERT_TRUE(noTexture);
+    ASSERT_TRUE(noTexture->texture);
+    EXPECT_EQ(noTexture->texture->Rect().w, engine::Sprite::kStandInSide);
+    EXPECT_EQ(log.ErrorCount(), 1) << log.Text();
+    EXPECT_TRUE(log.Contains("no sprite at 'Pond/Nothing'")) << log.Text();
 }
 
 TEST_F(MaterialFiles, SceneFilesNameMaterialsOfMeshRenderers) {

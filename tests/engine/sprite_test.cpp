@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -58,8 +59,8 @@ TEST(Sprite, MissingOrBrokenPicturesAreOneErrorLine) {
 }
 
 // A picture is decoded when first drawn, not when loaded; one whose header reads but whose pixels
-// do not is one error line at that point and a transparent picture of the header's size.
-TEST(Sprite, PicturesDecodeOnFirstUseAndDamagedPixelsGiveATransparentStandIn) {
+// do not is one error line at that point and a magenta card of the header's size.
+TEST(Sprite, PicturesDecodeOnFirstUseAndDamagedPixelsGiveAVisibleStandIn) {
     const fs::path root = fs::temp_directory_path() / ("quova-lazy-" + std::to_string(getpid()));
     fs::create_directories(root / "resources");
     SDL_Surface* red = SDL_CreateRGBSurfaceWithFormat(0, 6, 4, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -96,7 +97,10 @@ TEST(Sprite, PicturesDecodeOnFirstUseAndDamagedPixelsGiveATransparentStandIn) {
     ASSERT_NE(stand, nullptr);
     EXPECT_EQ(stand->w, 6);
     EXPECT_EQ(stand->h, 4);
-    EXPECT_FALSE(cutSprite->Image().Opaque());
+    EXPECT_TRUE(cutSprite->Image().Opaque());
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRGBA(*static_cast<const Uint32*>(stand->pixels), stand->format, &r, &g, &b, &a);
+    EXPECT_EQ((std::array<int, 4>{r, g, b, a}), (std::array<int, 4>{255, 0, 255, 255}));
     cutSprite->Image().Surface();
     EXPECT_EQ(log.ErrorCount(), 1) << log.Text();
     EXPECT_TRUE(log.Contains("Cut.png")) << log.Text();
