@@ -154,8 +154,26 @@ void AppManager::OnFrame() {
     }
     SceneObject* launcher = mLauncher();
     if (launcher && launcher->ActiveSelf() && mProgressCurr >= mProgressMax) JumpToNext();
-    // The back key leaves a toy for the dashboard, as the home button does.
-    if (mToyOpen && GetInput().BackPressed()) JumpToDashboard();
+    // The back key leaves a toy for the dashboard, as the home button does, and the dashboard
+    // for the system (on Android the activity ends with the program).
+    if (GetInput().BackPressed()) {
+        if (mToyOpen) {
+            JumpToDashboard();
+        } else if (AtDashboard()) {
+            engine::Log::Info("back at the dashboard: leaving");
+            GetEngine().RequestQuit();
+        }
+    }
+}
+
+bool AppManager::AtDashboard() const {
+    const SceneObject* dashboard = mDashboard.Get();
+    if (!dashboard || !dashboard->ActiveInHierarchy()) return false;
+    for (const auto* panel : {&mCommonGameResult, &mCommonLevelSelector, &mSetting, &mConfirm,
+                              &mTVFirst}) {
+        if (const SceneObject* p = panel->Get(); p && p->ActiveInHierarchy()) return false;
+    }
+    return true;
 }
 
 void AppManager::JumpToNext() {

@@ -9,6 +9,10 @@
 // grows by mProgressStep towards 300; in the frame it reaches 300 the launcher closes and the gold
 // counter and button group appear (and the dashboard, for entry "*").
 //
+// The back key (Escape, the system Back, pad B) leaves an open toy for the dashboard; at the
+// dashboard with no panel open it ends the run (the app on Android). The idiom game keeps it for
+// itself.
+//
 // An entry that names no game of the catalogue, or a game whose template is missing, is one
 // error line naming it; the shell then shows the dashboard instead.
 
@@ -121,6 +125,8 @@ private:
     // False, with one error line, when the game's template is missing.
     bool LoadGame(const QuovaApp::Game& game);
     void RenderDashboard();
+    // The dashboard is on screen with no panel over it (where the back key leaves the app).
+    bool AtDashboard() const;
     // Run 2 s after each successful ChangeGold.
     void HideGoldAnima();
 

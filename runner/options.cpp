@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#ifdef __ANDROID__
+#include <SDL_system.h>
+#endif
+
 #include "engine/core/log.h"
 
 namespace runner {
@@ -230,6 +234,10 @@ std::string SystemLanguage(const std::string& override) {
 
 std::string DataDir(const std::string& override) {
     if (!override.empty()) return override;
+#ifdef __ANDROID__
+    // The app's private folder; the package needs no storage permission.
+    if (const char* internal = SDL_AndroidGetInternalStoragePath()) return internal;
+#endif
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         return std::string(xdg) + "/quova";
     if (const char* home = std::getenv("HOME"); home && *home)

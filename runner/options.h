@@ -42,7 +42,8 @@ std::string HelpText();
 // gives "zh_CN"), else "en_US".
 std::string SystemLanguage(const std::string& override);
 
-// Where stored settings live: --data-dir, else $XDG_DATA_HOME/quova, else ~/.local/share/quova.
+// Where stored settings live: --data-dir, else (on Android) the app's internal storage, else
+// $XDG_DATA_HOME/quova, else ~/.local/share/quova.
 std::string DataDir(const std::string& override);
 
 }  // namespace runner

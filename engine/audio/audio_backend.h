@@ -41,6 +41,10 @@ public:
     virtual void Stop(int voice) = 0;
     // Whether `voice` still sounds, `dt` real seconds after the last call.
     virtual bool Advance(int voice, float dt) = 0;
+    // Holds a playing voice where it is, and lets it go on from there (the app in the
+    // background). A backend that keeps time only in Advance needs neither.
+    virtual void Pause(int /*voice*/) {}
+    virtual void Resume(int /*voice*/) {}
     // Gain applied on top of every voice, 0..1.
     virtual void SetMasterGain(float gain) = 0;
     // Clips with samples on the device.

@@ -98,6 +98,7 @@ VoiceId AudioSystem::Play(std::shared_ptr<AudioClip> clip, VoiceParams params, H
     voice.oneShot = oneShot;
     voice.playing = true;
     mPlaying.push_back(v);
+    if (mPaused) mBackend->Pause(v);
     return {v, voice.generation};
 }
 
@@ -144,7 +145,15 @@ void AudioSystem::End(int v, bool stopped) {
     mPlaying.pop_back();
 }
 
+void AudioSystem::SetPaused(bool paused) {
+    if (paused == mPaused) return;
+    mPaused = paused;
+    for (int v : mPlaying) paused ? mBackend->Pause(v) : mBackend->Resume(v);
+    if (mOutput == Output::Logged) Log::Info(paused ? "audio: paused" : "audio: resumed");
+}
+
 void AudioSystem::AfterFrame(float) {
+    if (mPaused) return;  // held voices neither advance nor end
     // Real time: sounds go on while the game is paused.
     const float dt = mEngine.GetTime().unscaledDeltaTime;
     for (size_t i = mPlaying.size(); i-- > 0;) {

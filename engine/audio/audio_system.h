@@ -19,7 +19,8 @@
 // per frame).
 //
 // Volumes are gains 0..1, pitch a rate factor; time is real (unscaled) time, so pausing the
-// game with Time::timeScale = 0 does not freeze sounds.
+// game with Time::timeScale = 0 does not freeze sounds. SetPaused (the app in the background)
+// does: every voice holds where it is and none ends until it is resumed.
 
 #include <cstdint>
 #include <memory>
@@ -70,6 +71,11 @@ public:
     // its non-one-shot sounds, looping.
     void UpdateOwner(Handle owner, const VoiceParams& params);
 
+    // Holds every sound where it is, or lets them go on; a play started while paused waits
+    // too. Logged output writes "audio: paused" and "audio: resumed" at each change.
+    void SetPaused(bool paused);
+    bool Paused() const { return mPaused; }
+
     // Voices playing now.
     int PlayingCount() const { return int(mPlaying.size()); }
     // Clips with samples on the device (0 without one).
@@ -98,6 +104,7 @@ private:
     std::vector<int> mPlaying;  // voices playing, in no order; capacity fixed at the pool size
     uint64_t mStarts = 0;
     float mMasterVolume = 1;
+    bool mPaused = false;
 };
 
 }  // namespace engine

@@ -353,6 +353,22 @@ bool OpenAlBackend::Advance(int voice, float) {
     return state == AL_PLAYING || state == AL_PAUSED;
 }
 
+void OpenAlBackend::Pause(int voice) {
+    mState->MakeCurrent();
+    const ALuint source = mSources[size_t(voice)];
+    ALint state = AL_STOPPED;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING) alSourcePause(source);
+}
+
+void OpenAlBackend::Resume(int voice) {
+    mState->MakeCurrent();
+    const ALuint source = mSources[size_t(voice)];
+    ALint state = AL_STOPPED;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    if (state == AL_PAUSED) alSourcePlay(source);
+}
+
 void OpenAlBackend::SetMasterGain(float gain) {
     mState->MakeCurrent();
     alListenerf(AL_GAIN, gain);

@@ -43,6 +43,8 @@ public:
     void Update(int voice, const VoiceParams& params) override;
     void Stop(int voice) override;
     bool Advance(int voice, float dt) override;
+    void Pause(int voice) override;
+    void Resume(int voice) override;
     void SetMasterGain(float gain) override;
     size_t BufferCount() const override;
 

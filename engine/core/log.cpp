@@ -3,6 +3,12 @@
 #include <cstdint>
 #include <cstdio>
 
+#ifdef __ANDROID__
+#include <android/log.h>
+
+#include <string>
+#endif
+
 namespace engine {
 namespace {
 
@@ -116,7 +122,14 @@ void Log::Write(LogLevel level, std::string_view line) {
     if (s.sink) {
         s.sink(level, line);
     } else {
+#ifdef __ANDROID__
+        // An app's stderr goes nowhere: the system log (logcat) takes the lines instead.
+        const std::string text(line);
+        __android_log_write(level == LogLevel::Error ? ANDROID_LOG_ERROR : ANDROID_LOG_INFO,
+                            "quova", text.c_str());
+#else
         std::fprintf(stderr, "%s%.*s\n", Prefix(level), int(line.size()), line.data());
+#endif
     }
     if (s.file) {
         std::fprintf(s.file, "%s%.*s\n", Prefix(level), int(line.size()), line.data());

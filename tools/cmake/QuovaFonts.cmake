@@ -25,6 +25,11 @@ find_file(QUOVA_FONT_EMOJI NAMES NotoColorEmoji.ttf
 # Family name of the simplified-Chinese face inside the collection; programs pick the face by it.
 set(QUOVA_FONT_CJK_FAMILY "Noto Sans CJK SC" CACHE STRING "Family of the CJK face to use")
 
+# An Android build names the device's fonts, which are not on the build machine, and draws no art.
+if(ANDROID)
+  return()
+endif()
+
 set(QUOVA_FONTS_MISSING "")
 if(NOT QUOVA_FONT_CJK OR NOT EXISTS "${QUOVA_FONT_CJK}")
     list(APPEND QUOVA_FONTS_MISSING "QUOVA_FONT_CJK (package fonts-noto-cjk)")

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -143,7 +144,15 @@ bool SdlWindow::PumpEvents(Engine& engine) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: mClosed = true; break;
-            case SDL_APP_WILLENTERBACKGROUND: engine.Settings().Flush(); break;
+            // The system may end a backgrounded app without warning: what the player changed is
+            // written now, and the sound holds until the app is in front again.
+            case SDL_APP_WILLENTERBACKGROUND:
+                engine.Settings().Flush();
+                if (AudioSystem* audio = engine.FindSubsystem<AudioSystem>()) audio->SetPaused(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (AudioSystem* audio = engine.FindSubsystem<AudioSystem>()) audio->SetPaused(false);
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     int w, h;

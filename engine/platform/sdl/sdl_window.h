@@ -5,6 +5,9 @@
 // back = Escape, the system Back key or pad B; arrows and the pad's d-pad move. A key fires once
 // per press, never on repeat. The mouse's left button is the first touch unless turned off.
 // F12 reaches the game as Key::F12; FrameCapture turns it into a screenshot.
+//
+// The app's life on a phone or TV box: going to the background flushes the stored settings and
+// pauses the sound (AudioSystem::SetPaused); coming to the foreground resumes it.
 
 #include <SDL_events.h>
 #include <SDL_video.h>
