@@ -20,6 +20,7 @@
 #include "engine/engine_types.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/ui/ui_system.h"
+#include "tests/store/store_files.h"
 #include "tv/tv_focus_manager.h"
 
 namespace {
@@ -204,7 +205,9 @@ TEST_F(PlatformEvents, TheBackgroundFlushesTheSettingsAndHoldsTheSoundUntilTheFo
     engine::LogCapture log;
     AppEvent(SDL_APP_WILLENTERBACKGROUND);
     EXPECT_FALSE(mEngine->Settings().HasPendingWrites());
-    EXPECT_EQ(engine::StoredSettings(Store()).GetInt("Probe"), 41)
+    // Read as another program would: the running store holds the file for itself.
+    engine::test::RawDb disk(Store());
+    EXPECT_EQ(disk.Text("SELECT value FROM settings WHERE key = 'Probe'"), "41")
         << "on disk before the system may end the app";
     EXPECT_TRUE(audio->Paused());
     EXPECT_TRUE(log.Contains("info: audio: paused")) << log.Text();
