@@ -48,9 +48,13 @@ private:
     int mRc = SQLITE_OK;
 };
 
+// What a file's content causes: damage, not a database, and the plain error SQLite gives for a
+// header or schema it cannot use ("unsupported file format", such as a file cut inside its
+// header). Left alone, such a file would refuse every later session's settings too. The other
+// failures (access, locks, I/O, a full disk, memory) are not the file's fault.
 bool IsDamage(int rc) {
     int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_ERROR;
 }
 
 std::string UtcStamp() {
