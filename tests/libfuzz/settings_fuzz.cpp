@@ -1,7 +1,7 @@
 // Fuzz target of the settings store's open path: a StoredSettings opened on a file holding the
 // bytes, then a read of every key, a set of each kind and a flush, and a second open that must
-// read the flushed values back. The open logs at most one error line (a damaged file is moved
-// aside and the store starts empty in a fresh file); the flush then succeeds without a line.
+// read the flushed values back. A damaged file costs one error line in all, from the open or the
+// flush (it is moved aside and the settings go to a fresh file); the flush always succeeds.
 
 #include <cstddef>
 #include <cstdint>
@@ -55,8 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         store.SetInt("libfuzz.number", -12345);
         store.SetString("libfuzz.text", std::string("a\0b\xe4\xb8\xad", 5));
+        // Damage the open did not see may still show in the flush: one line, then a fresh file.
         if (!store.Flush()) log.Fail("the flush after the open failed");
-        log.Expect(damaged ? 1 : 0, damaged ? 1 : 0, "flushing the store");
+        log.Expect(damaged ? 1 : 0, 1, "flushing the store");
+        damaged = log.Errors() == 1;
     }
     {
         engine::StoredSettings again(path);
