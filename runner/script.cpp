@@ -142,8 +142,8 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
         engine::Key key = engine::Key::Return;
         std::optional<engine::PadButton> pad;
         if (c.kind == Kind::Key && !LookUpKey(c.text, key, pad))
-            return fail("unknown key '" + c.text +
-                        "' (Return, KeypadEnter, Select, Up, Down, Left, Right, Escape, Back, F12, "
+            return fail("unknown key " + engine::Quoted(c.text, 40) +
+                        " (Return, KeypadEnter, Select, Up, Down, Left, Right, Escape, Back, F12, "
                         "PadA, PadB)");
         script.commands.push_back(std::move(c));
     }

@@ -69,12 +69,17 @@ int Animator::ParamIndex(const std::string& name) {
 void Animator::Rebuild() {
     mTableDirty = false;
     const std::string pending = mPending >= 0 ? mEntries[size_t(mPending)].name : std::string();
+    // The table's problems go out as one line: a broken file is one error line.
+    std::string problems;
+    const auto problem = [&](const std::string& text) {
+        problems += (problems.empty() ? "" : "; ") + text;
+    };
     std::vector<Entry> entries;
     auto add = [&](const std::string& name, const std::shared_ptr<AnimationClip>& clip) {
         if (!clip) return;
         for (const Entry& e : entries) {
             if (e.name == name) {
-                Log::Error(Prefix() + "the name '" + name + "' is given twice; the first is kept");
+                problem("the name " + Quoted(name) + " is given twice; the first is kept");
                 return;
             }
         }
@@ -90,18 +95,23 @@ void Animator::Rebuild() {
 
     mDefault = mDefaultState.empty() ? -1 : Find(mDefaultState);
     if (!mDefaultState.empty() && mDefault < 0)
-        Log::Error(Prefix() + "the default state '" + mDefaultState + "' is not one of its states");
+        problem("the default state " + Quoted(mDefaultState) + " is not one of its states");
     mRules.clear();
+    size_t leftOut = 0;
     for (const AnimatorTransition& t : mTransitions) {
         const int from = t.from == "*" ? -1 : Find(t.from);
         const int to = Find(t.to);
         if ((t.from != "*" && from < 0) || to < 0) {
-            Log::Error(Prefix() + "the transition from '" + t.from + "' to '" + t.to +
-                       "' names a state it does not have; the transition is left out");
+            // Three named are enough to tell what happened.
+            if (++leftOut <= 3)
+                problem("the transition from " + Quoted(t.from) + " to " + Quoted(t.to) +
+                        " names a state it does not have; the transition is left out");
             continue;
         }
         mRules.push_back({from, to, ParamIndex(t.when), t.is});
     }
+    if (leftOut > 3) problem(std::to_string(leftOut - 3) + " more transitions are left out");
+    if (!problems.empty()) Log::Error(Prefix() + problems);
     mCurrent = mCurrentName.empty() ? -1 : Find(mCurrentName);
     mPending = pending.empty() ? -1 : Find(pending);
 }

@@ -52,9 +52,13 @@ private:
     int mRc = SQLITE_OK;
 };
 
+// What a file's content causes: damage, not a database, and the plain error SQLite gives for a
+// header or schema it cannot use ("unsupported file format", such as a file cut inside its
+// header). Left alone, such a file would refuse every later session's settings too. The other
+// failures (access, locks, I/O, a full disk, memory) are not the file's fault.
 bool IsDamage(int rc) {
     int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_ERROR;
 }
 
 std::string UtcStamp() {
@@ -205,10 +209,13 @@ bool StoredSettings::Flush() {
               writePending() && sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok) {
         std::string error = sqlite3_errmsg(mDb);
+        const bool damaged = IsDamage(sqlite3_extended_errcode(mDb));
         // A failed COMMIT can leave the transaction open (busy) or already rolled back (I/O).
         if (!sqlite3_get_autocommit(mDb)) {
             sqlite3_exec(mDb, "ROLLBACK", nullptr, nullptr, nullptr);
         }
+        // Damage the open's checks did not see would refuse this flush and every later one.
+        if (damaged && !mSavingFresh) return SaveToFreshFile(error);
         // A full or read-only disk fails every flush alike: one line until something changes.
         if (error != mFlushError) {
             Log::Error("settings not saved to " + mPath + " (" + error +
@@ -223,6 +230,30 @@ bool StoredSettings::Flush() {
         Log::Info("settings are written again to " + mPath);
         mFlushError.clear();
     }
+    return true;
+}
+
+bool StoredSettings::SaveToFreshFile(const std::string& why) {
+    Close();
+    std::string movedTo;
+    if (!MoveAside(why, movedTo)) return false;
+    const std::string damaged =
+        "settings file " + mPath + " is damaged (" + why + "); moved it to " + movedTo;
+    std::string openWhy;
+    if (Open(openWhy) != OpenResult::Ok) {
+        Close();
+        Log::Error(damaged + ", but cannot use a fresh file there either (" + openWhy +
+                   "); settings will not be saved this session");
+        return false;
+    }
+    // The fresh file holds nothing yet: every value is written to it.
+    mPending.clear();
+    for (const auto& [key, value] : mValues) mPending[key] = value;
+    mSavingFresh = true;
+    const bool saved = Flush();
+    mSavingFresh = false;
+    if (!saved) return false;
+    Log::Error(damaged + " and saved the settings to a fresh file");
     return true;
 }
 

@@ -18,8 +18,9 @@
 // works in memory only, starting empty. Its Flush() then returns false and keeps the changes
 // pending, without further lines.
 //
-// A flush the disk refuses (read-only, full) logs one error line; later flushes failing the same
-// way log nothing more, a different failure logs its own line, and the first flush that succeeds
+// A flush that finds the file damaged after all moves it aside in the same way and writes every
+// value to a fresh file (one error line). A flush the disk refuses (read-only, full) logs one
+// error line; later flushes failing the same way log nothing more, a different failure logs its own line, and the first flush that succeeds
 // again logs one info line ("settings are written again to <path>").
 //
 // A store holds its file for its whole life: an flock on "<path>.lock" (made beside it and, like
@@ -104,6 +105,9 @@ private:
     // Moves the damaged file aside to `target`; false, with one error line, when it could not
     // be moved.
     bool MoveAside(const std::string& why, std::string& target);
+    // A flush found damage that the open's checks missed: moves the file aside and writes every
+    // value to a fresh file, with one error line. False when that failed too (also one line).
+    bool SaveToFreshFile(const std::string& why);
     void Set(const std::string& key, Value value);
 
     std::string mPath;
@@ -112,6 +116,8 @@ private:
     int mLockFd = -1;
     // Constructed with a path: a flush without a database is then a failure, not a no-op.
     bool mWantsDisk = false;
+    // Set while SaveToFreshFile flushes, so that a fresh file failing as damaged is not moved again.
+    bool mSavingFresh = false;
     // The failure the last flush logged, until a flush succeeds; empty when none.
     std::string mFlushError;
     std::map<std::string, Value> mValues;

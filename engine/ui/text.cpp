@@ -39,7 +39,7 @@ void Text::SetAlignment(std::string name) {
             }
         }
     }
-    Log::Error("unknown text alignment '" + name + "' (UpperLeft ... LowerRight)");
+    throw LoadError("unknown text alignment " + Quoted(name) + " (UpperLeft ... LowerRight)");
 }
 
 text::TextStyle Text::Style(Vec2 box, float scale) const {

@@ -51,7 +51,8 @@ public:
     void SetText(const std::string& t) { text = t; }
     float GetFontSize() const { return fontSize; }
     void SetFontSize(float s) { fontSize = s; }
-    // "UpperLeft", "MiddleCenter", "LowerRight" and the other six.
+    // "UpperLeft", "MiddleCenter", "LowerRight" and the other six; any other name throws
+    // LoadError (the loader's one error line for the field) and changes nothing.
     std::string Alignment() const;
     void SetAlignment(std::string name);
 
