@@ -209,8 +209,11 @@ void Animator::Bind(Entry& entry) {
     const AnimationClip& clip = *entry.clip;
     const bool report = !entry.reported;
     entry.reported = true;
+    // A clip's problems are said once, on one line: a clip written for another object can miss
+    // every one of its tracks.
+    std::vector<std::string> problems;
     auto complain = [&](const std::string& what) {
-        if (report) Log::Error(Prefix() + "clip '" + clip.DisplayName() + "' " + what);
+        if (report) problems.push_back(what);
     };
 
     const auto& tracks = clip.Tracks();
@@ -266,6 +269,14 @@ void Animator::Bind(Entry& entry) {
                      "\", ...)");
     }
     mReceiverStart.push_back(uint32_t(mReceivers.size()));
+    if (problems.empty()) return;
+    constexpr size_t kNamed = 3;
+    std::string line = Prefix() + "clip '" + clip.DisplayName() + "' ";
+    for (size_t i = 0; i < problems.size() && i < kNamed; ++i)
+        line += (i ? "; " : "") + problems[i];
+    if (problems.size() > kNamed)
+        line += " (and " + std::to_string(problems.size() - kNamed) + " more)";
+    Log::Error(line);
 }
 
 bool Animator::Apply(float time, uint32_t playId) {
