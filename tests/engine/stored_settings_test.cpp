@@ -20,46 +20,16 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "tests/store/store_files.h"
 
 namespace engine {
 namespace {
 
+using test::RawDb;
+using test::ReadBytes;
+using test::Values;
+using test::WriteBytes;
 namespace fs = std::filesystem;
-using Values = std::map<std::string, StoredSettings::Value>;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// A second connection to the file, as another program (or an older build) would have.
-struct RawDb {
-    explicit RawDb(const std::string& path) { sqlite3_open(path.c_str(), &db); }
-    ~RawDb() { sqlite3_close(db); }
-    void Exec(const std::string& sql) {
-        char* error = nullptr;
-        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-            << sql << ": " << (error ? error : "");
-    }
-    std::string Text(const std::string& sql) {
-        sqlite3_stmt* stmt = nullptr;
-        std::string text = "(no row)";
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-            text = sqlite3_errmsg(db);
-        } else if (sqlite3_step(stmt) == SQLITE_ROW) {
-            auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            text = p ? p : "(null)";
-        }
-        sqlite3_finalize(stmt);
-        return text;
-    }
-    sqlite3* db = nullptr;
-};
 
 // What the file holds, read past the store (which a live store refuses to share).
 Values FileValues(const std::string& path) {
@@ -99,32 +69,8 @@ void MakeHealthyStore(const std::string& path) {
     ASSERT_TRUE(s.Flush());
 }
 
-class StoredSettingsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "stored_settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mDir = pattern;
-        // A folder that does not exist yet: the store makes it.
-        mPath = (mDir / "data" / "settings.db").string();
-    }
-    void TearDown() override { fs::remove_all(mDir); }
-
-    std::vector<fs::path> MovedAside() const {
-        std::vector<fs::path> moved;
-        if (!fs::exists(mDir / "data")) return moved;
-        for (const auto& entry : fs::directory_iterator(mDir / "data")) {
-            std::string name = entry.path().filename().string();
-            if (name.starts_with("settings.db.corrupt-")) moved.push_back(entry.path());
-        }
-        std::sort(moved.begin(), moved.end());
-        return moved;
-    }
-
-    fs::path mDir;
-    std::string mPath;
-    LogCapture mLog;
-};
+// A fresh folder per test; the store's file is made in a folder that does not exist yet.
+using StoredSettingsTest = test::StoreFolderTest;
 
 TEST_F(StoredSettingsTest, ValuesAndKindsSurviveReopen) {
     const Values values = {
@@ -359,7 +305,7 @@ TEST_P(DamagedFileTest, IsMovedAsideWithOneErrorAndStoreStartsFresh) {
         std::vector<fs::path> moved = MovedAside();
         ASSERT_EQ(moved.size(), 1u);
         EXPECT_TRUE(std::regex_match(moved[0].filename().string(),
-                                     std::regex(R"(settings\.db\.corrupt-\d{8}-\d{6})")))
+                                     std::regex(R"(settings\.sqlite\.corrupt-\d{8}-\d{6})")))
             << moved[0];
         EXPECT_EQ(ReadBytes(moved[0]), original);
         EXPECT_TRUE(mLog.Contains(mPath)) << mLog.Text();
