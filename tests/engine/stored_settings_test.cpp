@@ -91,13 +91,7 @@ TEST_F(StoredSettingsTest, ValuesAndKindsSurviveReopen) {
     };
     {
         StoredSettings s(mPath);
-        for (const auto& [key, value] : values) {
-            if (const int64_t* n = std::get_if<int64_t>(&value)) {
-                s.SetInt(key, int(*n));
-            } else {
-                s.SetString(key, std::get<std::string>(value));
-            }
-        }
+        test::SetValues(s, values);
         ASSERT_TRUE(s.Flush());
         EXPECT_FALSE(s.HasPendingWrites());
     }

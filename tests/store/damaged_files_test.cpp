@@ -33,13 +33,7 @@ Values Flushed(int generation) {
 
 void Write(const std::string& path, const Values& values) {
     StoredSettings s(path);
-    for (const auto& [key, value] : values) {
-        if (const int64_t* n = std::get_if<int64_t>(&value)) {
-            s.SetInt(key, int(*n));
-        } else {
-            s.SetString(key, std::get<std::string>(value));
-        }
-    }
+    SetValues(s, values);
     ASSERT_TRUE(s.Flush());
 }
 

@@ -58,6 +58,17 @@ struct RawDb {
     sqlite3* db = nullptr;
 };
 
+// Sets every value on `s`, each as its kind (not flushed).
+inline void SetValues(StoredSettings& s, const Values& values) {
+    for (const auto& [key, value] : values) {
+        if (const int64_t* n = std::get_if<int64_t>(&value)) {
+            s.SetInt(key, int(*n));
+        } else {
+            s.SetString(key, std::get<std::string>(value));
+        }
+    }
+}
+
 // What a new store on `path` reads.
 inline Values StoredValues(const std::string& path) {
     return StoredSettings(path).All();
