@@ -8,6 +8,7 @@
 
 #include <SDL_rect.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,11 @@ public:
     // The same click on the first active button at or below `path` (depth first, in child
     // order) whose first text reads `label`: tests reach a button by what a player reads on it.
     bool ClickByText(const std::string& path, const std::string& label, std::string& error);
+    // Where a finger would tap the active, interactable button at `path` (with `label`: the
+    // first one at or below it whose text reads so) to click it, in screen pixels, from what the
+    // last frame drew: a point of its graphics that no other graphic covers. nullopt when there
+    // is none (not drawn, covered, clipped away, not interactable).
+    std::optional<Vec2> TapPoint(const std::string& path, const std::string& label = "") const;
 
     // An immediate-mode label: drawn above everything in this frame only, at `topLeft` in screen
     // pixels (diagnostics such as a frame-rate readout). Call it every frame it should show.
