@@ -288,7 +288,7 @@ bool Monkey::HomeStep(Step& s, MonkeyInput& in) {
     if (AtDashboard()) return true;
     if (++s.frames > kHomePatience)
         return Fail("stuck: no way back to the dashboard from " + Where() + " in " +
-                    std::to_string(kHomePatience) + " frames");
+                    std::to_string(kHomePatience) + " frames (last tried " + mHomeTried + ")");
     // A try every 8 frames: a panel's close button first, then home or back.
     if (s.frames % 8 != 1) return false;
     std::string target;
@@ -305,7 +305,9 @@ bool Monkey::HomeStep(Step& s, MonkeyInput& in) {
         }
         target = mPlaces.home;
     }
+    mHomeTried = target + (in.kind == Kind::None ? "" : ", found");
     PressToward(target, in);
+    mHomeTried = target + (in.kind == Kind::None ? ", not drawn or covered" : "");
     return false;
 }
 

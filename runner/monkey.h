@@ -160,6 +160,7 @@ private:
     std::map<std::string, long> mEvents;
     long mSteered = 0;
     long mTapsForRemote = 0;  // TV: steering taps where the remote could not reach
+    std::string mHomeTried;   // the way home's last target, for a stuck run's line
     long mMissed = 0;         // steering taps whose button never showed
 
     FocusCheck mFocus{30};

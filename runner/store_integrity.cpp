@@ -28,6 +28,9 @@ bool CheckStoreIntegrity(const std::string& path, std::string& error) {
     sqlite3_finalize(st);
     sqlite3_close(db);
     if (verdict == "ok") return true;
+    // SQLite may put several problems in one row, a line each: the first names the fault.
+    if (const size_t nl = verdict.find('\n'); nl != std::string::npos)
+        verdict = verdict.substr(0, nl) + " (and more)";
     error = "store: " + path + " fails the integrity check: " + verdict;
     return false;
 }

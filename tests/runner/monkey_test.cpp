@@ -66,7 +66,9 @@ TEST(MonkeyFocus, TwoFocusedItemsOrNoneForLongerThanTheGraceFail) {
         bool ok = true;
         for (int n : c.counts) ok = ok && check.Observe(n, "Dashboard", error);
         EXPECT_EQ(ok, c.passes) << error;
-        if (!c.passes) EXPECT_NE(error.find("exactly one"), std::string::npos) << error;
+        if (!c.passes) {
+            EXPECT_NE(error.find("exactly one"), std::string::npos) << error;
+        }
     }
 }
 
@@ -81,8 +83,9 @@ TEST(MonkeyFrameBudget, LoadingFramesAreApartAndASlowSteadyFrameFails) {
     EXPECT_DOUBLE_EQ(budget.WorstSteadyMs(), 4.0);
     budget.Frame(17.5, false);
     EXPECT_EQ(budget.Check("Lotus", error), !runner::FrameBudget::Enforced());
-    if (runner::FrameBudget::Enforced())
+    if (runner::FrameBudget::Enforced()) {
         EXPECT_NE(error.find("Lotus's worst steady frame took 17.5 ms"), std::string::npos) << error;
+    }
 }
 
 TEST(MonkeyStore, TheIntegrityCheckPassesASoundFileAndFailsADamagedOne) {
