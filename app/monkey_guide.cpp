@@ -2,13 +2,17 @@
 
 #include <deque>
 #include <map>
+#include <set>
 
+#include "app/app_manager.h"
 #include "app/games_data.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "games/catalog.h"
+#include "i18n/language_manager.h"
 #include "games/guess_the_idiom/game_manager.h"
 #include "tv/focus.h"
 #include "tv/tv_focus_manager.h"
@@ -42,6 +46,13 @@ bool TableShows(engine::Scene& scene, const App::Focus& f) {
     return false;
 }
 
+bool ToyOpen() {
+    const std::string name = OpenGameName();
+    for (const CatalogEntry& e : Catalog())
+        if (e.name == name) return e.kind == "Mini";
+    return false;
+}
+
 // The UTF-8 characters of `s`.
 std::vector<std::string> Characters(const std::string& s) {
     std::vector<std::string> out;
@@ -72,7 +83,9 @@ MonkeyGuide GetMonkeyGuide() {
     if (!tv)
         g.panels.push_back(
             {"level selector", "/Canvas/CommonLevelSelector", "/Canvas/CommonLevelSelector/Panel/Close"});
-    if (tv) {
+    // The first-run consent shows in every build (the idiom game asks for it), and its link
+    // opens the privacy reader.
+    if (QuovaApp::GamesData::ShowPrivacy) {
         g.consent = "/Canvas/TVFirst";
         g.consentPrivacy = "/Canvas/TVFirst/Panel/T2";
         g.consentAgree = "/Canvas/TVFirst/Panel/Agree";
@@ -103,11 +116,33 @@ std::vector<std::string> DashboardTiles(engine::Scene& scene) {
 
 std::vector<MonkeyTap> IdiomAnswerTaps(engine::Scene& scene) {
     const std::string grid = kIdiom + "Game/IdiomPanel/CharBox";
-    if (!scene.Find(grid)) return {};
-    std::vector<MonkeyTap> taps;
-    for (const std::string& c : Characters(RavedOdoDaded::GameManager::GetInstance().GetIdiomResult()))
-        taps.push_back({grid, c});
+    const engine::SceneObject* box = scene.Find(grid);
+    if (!box) return {};
+    // Random input may have chosen characters already: the restart button clears them. Each
+    // character then by its own button (an answer may repeat one, as 十全十美 does), so the
+    // remote can walk to it as a finger taps it.
+    std::vector<MonkeyTap> taps{{kIdiom + "Game/BtnGroup/Restart", ""}};
+    std::set<size_t> used;
+    for (const std::string& c : Characters(RavedOdoDaded::GameManager::GetInstance().GetIdiomResult())) {
+        for (size_t i = 0; i < box->ChildCount(); ++i) {
+            const engine::SceneObject* cell = box->Child(i);
+            std::vector<engine::Text*> texts;
+            cell->GetComponentsInChildren(texts, true);
+            if (used.count(i) || texts.empty() || texts[0]->GetText() != c) continue;
+            used.insert(i);
+            taps.push_back({grid + "/" + cell->Name(), ""});
+            break;
+        }
+    }
     return taps;
+}
+
+std::string OpenGameName() {
+    return App::AppManager::instance ? App::AppManager::instance->OpenGameName() : "";
+}
+
+std::string CurrentLanguage() {
+    return App::LanguageManager::instance ? App::LanguageManager::instance->GetRegion() : "";
 }
 
 int FocusedItemCount(engine::Scene& scene) {
@@ -116,6 +151,9 @@ int FocusedItemCount(engine::Scene& scene) {
     for (App::TVFocusManager* m : Managers(scene)) {
         const App::Focus* f = m->GetFocus();
         if (!f || !f->mData || !TableShows(scene, *f)) continue;
+        // A toy has no table of its own: the base slot keeps the dashboard's, whose focus
+        // holds on the hidden tile until the dashboard shows again (the back key leaves a toy).
+        if (m->mIndex == 0 && ToyOpen()) continue;
         ++current;
         if (Shown(scene, f->GetCurrFull(""))) ++focused;
     }

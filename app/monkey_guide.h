@@ -25,11 +25,11 @@ struct MonkeyGuide {
     std::string setting;    // the button that opens the settings panel
     std::string language;   // in the settings panel, the button that opens the language choice
     std::string privacy;    // in the settings panel, the privacy reader's button ("" off TV)
-    // TV's first-run consent: the button that opens the privacy reader from it, and the one that
-    // agrees. Its other button quits the program, so a soak steers this panel instead of
-    // playing random input on it.
+    // The first-run consent (every build's, "" when the build shows none): its root, the button
+    // that opens the privacy reader from it, and the one that agrees. Its other button quits the
+    // program, so a soak steers this panel instead of playing random input on it.
     std::string consent, consentPrivacy, consentAgree;
-    // Every panel this build can show, the consent's included on TV.
+    // Every panel this build can show, the consent and its privacy reader included.
     std::vector<MonkeyPanel> panels;
     // The idiom game's buttons: start, level selection (reachable off TV only, else ""), hint.
     std::string idiomStart, idiomLevels, idiomHint;
@@ -43,15 +43,22 @@ MonkeyGuide GetMonkeyGuide();
 // dashboard is built.
 std::vector<std::string> DashboardTiles(engine::Scene& scene);
 
-// A step of the idiom game's solution: the button at or below `path` whose text reads `label`.
+// A step of the idiom game's solution: the button at `path` (with `label`: the one at or below it
+// whose text reads so).
 struct MonkeyTap {
     std::string path;
     std::string label;
 };
 
-// The taps that spell the current level's answer on the idiom game's playing screen; empty when
-// that screen is not showing.
+// The taps that spell the current level's answer on the idiom game's playing screen, after one
+// on its restart button that clears what was chosen; empty when that screen is not showing.
 std::vector<MonkeyTap> IdiomAnswerTaps(engine::Scene& scene);
+
+// The name of the game open now, as its tile names it ("" at the dashboard).
+std::string OpenGameName();
+
+// The shell's current language, as its region code ("US", "CN", ...).
+std::string CurrentLanguage();
 
 // How many items have the remote's focus: -1 when no focus table is current (not a TV build,
 // or the current table's screen is hidden), else the focus managers in the scene whose current

@@ -29,15 +29,18 @@ void FrameBudget::Frame(double ms, bool loading) {
         return;
     }
     ++mSteady;
+    mOver += ms > kBudgetMs;
     mSteadySum += ms;
     mWorstSteady = std::max(mWorstSteady, ms);
 }
 
-bool FrameBudget::Check(const std::string& what, std::string& error) const {
-    if (!Enforced() || mWorstSteady <= kBudgetMs) return true;
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "frame time: %s's worst steady frame took %.1f ms, over the "
-                  "%.1f ms budget", what.c_str(), mWorstSteady, kBudgetMs);
+bool FrameBudget::Check(const std::string& what, double limitMs, std::string& error) const {
+    if (!Enforced() || mWorstSteady <= limitMs) return true;
+    char buf[200];
+    std::snprintf(buf, sizeof buf,
+                  "frame time: %s's worst steady frame took %.1f ms of CPU time, over the limit "
+                  "of %.1f ms (%ld of %ld steady frames over the %.1f ms budget)",
+                  what.c_str(), mWorstSteady, limitMs, mOver, mSteady, kBudgetMs);
     error = buf;
     return false;
 }

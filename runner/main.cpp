@@ -26,6 +26,8 @@ runner::MonkeyHooks MonkeyHooks() {
         for (const game::MonkeyTap& t : game::IdiomAnswerTaps(scene)) taps.push_back({t.path, t.label});
         return taps;
     };
+    h.openGame = game::OpenGameName;
+    h.language = game::CurrentLanguage;
     h.focused = game::FocusedItemCount;
     h.focusKey = game::FocusKeyToward;
     return h;

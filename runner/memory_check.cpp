@@ -1,6 +1,9 @@
 #include "runner/memory_check.h"
 
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +37,12 @@ bool MemoryCheck::Sample(size_t bytes, std::string& error) {
     error = "memory grows: " + Mb(bytes) + " resident at the dashboard, over the limit of " +
             Mb(Limit()) + " (the warm-up's highest " + Mb(mBaseline) + " and its tolerance)";
     return false;
+}
+
+void MemoryCheck::ReturnFreeMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 size_t MemoryCheck::ResidentBytes() {

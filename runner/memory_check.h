@@ -27,6 +27,9 @@ public:
 
     // The process's resident size in bytes (0 where it cannot be read).
     static size_t ResidentBytes();
+    // Hands the allocator's free pages back to the system (where the C library can), so that
+    // the resident size measures what the program holds rather than its heap's high-water mark.
+    static void ReturnFreeMemory();
 
 private:
     size_t mSlackBytes;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -16,9 +17,17 @@ namespace {
 
 using Kind = MonkeyInput::Kind;
 
-// Frames after a scene change (a game opening, the way home) that count as loading: the new
-// screen's pictures decode and its texts lay out on first use.
+// Frames after a change of screen (the start, the way home, a panel showing or hiding) that
+// count as loading: the new screen's pictures decode and its texts lay out on first use, and a
+// language change lays out every text again.
 constexpr int kLoadingFrames = 10;
+// A game's first second (at the fixed 60 fps) loads too: its scene builds, its bodies settle.
+constexpr int kGameSettleFrames = 60;
+// Frames at the dashboard before a memory sample: the left game is destroyed at the end of the
+// way home's frame and the assets only it used are freed after it.
+constexpr int kSettleFrames = 15;
+// Scrolls a steering tap may make to bring its button into view.
+constexpr int kMaxScrolls = 12;
 // Memory may pass the warm-up's highest sample by the larger of these.
 constexpr size_t kMemorySlackBytes = 24u << 20;
 constexpr double kMemorySlackFraction = 0.10;
@@ -37,24 +46,35 @@ std::string Mb(size_t bytes) {
     return buf;
 }
 
+std::string LimitText(double ms) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f ms", ms);
+    return buf;
+}
+
 std::string NameOf(const std::string& path) {
     return path.substr(path.rfind('/') + 1);
 }
 
 }  // namespace
 
-Monkey::Monkey(uint64_t seed, double minutes, engine::Engine& engine, MonkeyHooks hooks, bool tv)
+Monkey::Monkey(uint64_t seed, double minutes, engine::Engine& engine, MonkeyHooks hooks, bool tv,
+               double frameLimitMs)
     : mEngine(engine),
       mHooks(std::move(hooks)),
       mTv(tv),
       mSeed(seed),
       mState(seed),
       mMinutes(minutes),
+      mFrameLimitMs(frameLimitMs),
+      mLoadingLeft(kLoadingFrames),
       mMemory(kMemorySlackBytes, kMemorySlackFraction) {
     if (mHooks.places) mPlaces = mHooks.places();
     mStart = std::chrono::steady_clock::now();
     mEnd = mStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                         std::chrono::duration<double>(minutes * 60.0));
+    mLastEnd = mStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(minutes * 3 * 60.0));
 }
 
 uint64_t Monkey::Next() {
@@ -75,6 +95,15 @@ bool Monkey::Fail(const std::string& line) {
 
 bool Monkey::Shows(const std::string& path) const {
     return !path.empty() && mEngine.GetScene().Find(path) != nullptr;
+}
+
+bool Monkey::Covered() const {
+    if (mTiles.empty()) return false;
+    for (const std::string& t : mTiles)
+        if (!mVisited.count(NameOf(t))) return false;
+    for (const MonkeyPanel& p : mPlaces.panels)
+        if (!mPanelsReached.count(p.name)) return false;
+    return true;
 }
 
 bool Monkey::AtDashboard() const {
@@ -104,14 +133,26 @@ void Monkey::Plan() {
         for (size_t i = mRound.size(); i > 1; --i)
             std::swap(mRound[i - 1], mRound[size_t(Next() % i)]);
         ++mRounds;
+        // What the last round missed comes first (the round is taken from its back): games not
+        // visited, then the idiom games while their panels were not shown.
+        const bool idiomPanels = !mPanelsReached.count("result") ||
+                                 !mPanelsReached.count("confirm") ||
+                                 (!mPlaces.idiomLevels.empty() &&
+                                  !mPanelsReached.count("level selector"));
+        std::stable_partition(mRound.begin(), mRound.end(), [&](const std::string& t) {
+            const bool idiom = NameOf(t).rfind("RavedOdoDaded", 0) == 0;
+            return mVisited.count(NameOf(t)) && !(idiomPanels && idiom && mRounds > 1);
+        });
     }
     const std::string tile = mRound.back();
     mRound.pop_back();
     // The first round opens the settings and the language choice before its first game, so
     // every panel is reached; later rounds now and then.
     const bool first = mRounds == 1 && mRound.size() + 1 == mTiles.size();
-    const bool settings = first || Between(0, 5) == 0;
-    PlanVisit(tile, settings, first || (settings && Between(0, 1) == 0));
+    const bool missing = !mPanelsReached.count("settings") || !mPanelsReached.count("language") ||
+                         (!mPlaces.privacy.empty() && !mPanelsReached.count("privacy"));
+    const bool settings = first || missing || Between(0, 5) == 0;
+    PlanVisit(tile, settings, first || missing || (settings && Between(0, 1) == 0));
 }
 
 void Monkey::PlanVisit(const std::string& tile, bool settings, bool language) {
@@ -130,12 +171,13 @@ void Monkey::PlanVisit(const std::string& tile, bool settings, bool language) {
             add(K::Tap, mPlaces.language);
             play("/Canvas/Language", Between(20, 60));
         }
-        if (!mPlaces.privacy.empty() && Between(0, 1) == 0) {
+        if (!mPlaces.privacy.empty() && (!mPanelsReached.count("privacy") || Between(0, 1) == 0)) {
             add(K::Tap, mPlaces.privacy);
             play("/Canvas/TVPrivacy", Between(20, 60));
         }
         // The way home closes whatever the random input left open.
         add(K::Home);
+        add(K::Wait, "", kSettleFrames);
         add(K::Sample);
     }
     add(K::Open, tile);
@@ -148,7 +190,7 @@ void Monkey::PlanVisit(const std::string& tile, bool settings, bool language) {
             add(K::Tap, "/Canvas/CommonLevelSelector/Panel/Close");
         }
         add(K::Tap, mPlaces.idiomStart);
-        play(mPlaces.game, Between(60, 180));
+        play(mPlaces.game, mRounds == 1 ? Between(30, 60) : Between(60, 180));
         add(K::Tap, mPlaces.idiomHint);
         add(K::Wait, "", 30);
         add(K::Tap, "/Canvas/Confirm/Panel/Close");
@@ -156,9 +198,11 @@ void Monkey::PlanVisit(const std::string& tile, bool settings, bool language) {
         add(K::Wait, "", 120);
         play(mPlaces.game, Between(30, 90));
     } else {
-        play(mPlaces.game, Between(120, 360));
+        // The first round is short, so that a slow machine reaches every game in the time.
+        play(mPlaces.game, mRounds == 1 ? Between(60, 120) : Between(120, 360));
     }
     add(K::Home);
+    add(K::Wait, "", kSettleFrames);
     add(K::Sample);
 }
 
@@ -241,6 +285,12 @@ void Monkey::RandomInput(MonkeyInput& in) {
 }
 
 bool Monkey::TapStep(Step& s, MonkeyInput& in) {
+    // A scroll toward the button, in progress.
+    if (!mGesture.empty()) {
+        in = mGesture.front();
+        mGesture.pop_front();
+        return false;
+    }
     // The second frame of a tap: the finger lifts where it went down (or, held by a gesture
     // that was cut short, lifts before the tap).
     if (mPointerDown) {
@@ -267,7 +317,12 @@ bool Monkey::TapStep(Step& s, MonkeyInput& in) {
     const std::optional<engine::Vec2> p =
         mEngine.GetSubsystem<engine::UISystem>().TapPoint(s.path, s.label);
     if (!p) {
+        if (s.scrolls < kMaxScrolls && ScrollToward(s.path)) {
+            ++s.scrolls;
+            return false;
+        }
         if (++s.frames > kTapPatience) {
+            if (getenv("MKDBG")) fprintf(stderr, "MISSED %s [%s] at %s\n", s.path.c_str(), s.label.c_str(), Where().c_str());
             ++mMissed;
             return true;
         }
@@ -311,6 +366,32 @@ bool Monkey::HomeStep(Step& s, MonkeyInput& in) {
     return false;
 }
 
+bool Monkey::ScrollToward(const std::string& path) {
+    const auto d = mEngine.GetSubsystem<engine::UISystem>().Drawn(path);
+    if (!d) return false;
+    // The finger drags the content by the distance from the button's centre to its view's,
+    // at most 40% of the view a stroke, then rests before it lifts so that no fling follows.
+    const float cx = float(d->clip.x) + float(d->clip.w) / 2, cy = float(d->clip.y) + float(d->clip.h) / 2;
+    const float bx = d->rect.x + d->rect.w / 2, by = d->rect.y + d->rect.h / 2;
+    const bool insideX = d->rect.x >= float(d->clip.x) && d->rect.x + d->rect.w <= float(d->clip.x + d->clip.w);
+    const bool insideY = d->rect.y >= float(d->clip.y) && d->rect.y + d->rect.h <= float(d->clip.y + d->clip.h);
+    if (insideX && insideY) return false;  // in view: covered or not drawn, no scroll helps
+    const float dx = insideX ? 0 : std::clamp(cx - bx, -0.4f * float(d->clip.w), 0.4f * float(d->clip.w));
+    const float dy = insideY ? 0 : std::clamp(cy - by, -0.4f * float(d->clip.h), 0.4f * float(d->clip.h));
+    const engine::Vec2 from{cx - dx / 2, cy - dy / 2};
+    constexpr int kMoves = 20, kRest = 8;
+    mGesture.push_back({Kind::Down, from, ""});
+    for (int i = 1; i <= kMoves; ++i) {
+        const float t = float(i) / float(kMoves);
+        mGesture.push_back({Kind::Move, {from.x + dx * t, from.y + dy * t}, ""});
+    }
+    for (int i = 0; i < kRest; ++i) mGesture.push_back({Kind::Move, {from.x + dx, from.y + dy}, ""});
+    mGesture.push_back({Kind::Up, {from.x + dx, from.y + dy}, ""});
+    ++mEvents["drags"];
+    mScrolling = true;
+    return true;
+}
+
 void Monkey::PressToward(const std::string& path, MonkeyInput& in) {
     if (mTv && mHooks.focusKey) {
         const std::string key = mHooks.focusKey(mEngine.GetScene(), path);
@@ -334,8 +415,15 @@ void Monkey::PressToward(const std::string& path, MonkeyInput& in) {
 
 bool Monkey::RunStep(Step& s, MonkeyInput& in) {
     switch (s.kind) {
-        case Step::Kind::Tap:
-        case Step::Kind::Open: return TapStep(s, in);
+        case Step::Kind::Open:
+            // Random input may have left a panel or another game open: home first.
+            if (s.frames == 0 && s.scrolls == 0 && mGesture.empty() && !mPointerDown &&
+                !AtDashboard()) {
+                mSteps.push_front({Step::Kind::Home});
+                return false;
+            }
+            return TapStep(s, in);
+        case Step::Kind::Tap: return TapStep(s, in);
         case Step::Kind::Wait: return --s.frames <= 0;
         case Step::Kind::Play:
             if (mGesture.empty() && (s.frames-- <= 0 || !Shows(s.needs))) return true;
@@ -344,6 +432,7 @@ bool Monkey::RunStep(Step& s, MonkeyInput& in) {
         case Step::Kind::Answer: {
             const std::vector<MonkeyTap> taps =
                 mHooks.answer ? mHooks.answer(mEngine.GetScene()) : std::vector<MonkeyTap>{};
+            if (getenv("MKDBG")) fprintf(stderr, "ANSWER %zu taps at %s\n", taps.size(), Where().c_str());
             // Replaced by its taps, each after a short pause, in order.
             for (auto t = taps.rbegin(); t != taps.rend(); ++t) {
                 mSteps.push_front({Step::Kind::Wait, "", "", 20});
@@ -354,9 +443,15 @@ bool Monkey::RunStep(Step& s, MonkeyInput& in) {
         case Step::Kind::Home: return HomeStep(s, in);
         case Step::Kind::Sample: {
             std::string error;
-            if (!mMemory.WarmedUp() && mVisited.size() >= mTiles.size() && !mTiles.empty())
-                mMemory.EndWarmUp();
-            if (!mMemory.Sample(MemoryCheck::ResidentBytes(), error)) return Fail(error);
+            // The sample after the round's last new game still belongs to the warm-up.
+            const bool warmedUp = !mMemory.WarmedUp() && mVisited.size() >= mTiles.size() &&
+                                  !mTiles.empty();
+            // What the allocator keeps free is not the program's: it goes back first.
+            MemoryCheck::ReturnFreeMemory();
+            const size_t bytes = MemoryCheck::ResidentBytes();
+            if (getenv("MKDBG")) { struct mallinfo2 mi = mallinfo2(); fprintf(stderr, "SAMPLE %ld after %s %.1f MB heap %.1f mmap %.1f\n", mFrame, mLastGame.c_str(), bytes/1048576.0, mi.uordblks/1048576.0, mi.hblkhd/1048576.0); }
+            if (!mMemory.Sample(bytes, error)) return Fail(error);
+            if (warmedUp) mMemory.EndWarmUp();
             return true;
         }
     }
@@ -367,7 +462,9 @@ bool Monkey::BeforeFrame() {
     if (Failed()) return false;
     const auto now = std::chrono::steady_clock::now();
     mRanSeconds = std::chrono::duration<double>(now - mStart).count();
-    if (now >= mEnd) return false;
+    // Past the time the run goes on until the first round has reached every game and panel, for
+    // at most twice the time again: a slow machine's run covers what a fast one's does.
+    if (now >= mEnd && (Covered() || now >= mLastEnd)) return false;
     // The TV's first-run consent: steered, never played on (its Quit ends the program).
     if (!mPlaces.consent.empty() && Shows(mPlaces.consent) &&
         (mSteps.empty() || !mSteps.front().consent)) {
@@ -394,7 +491,10 @@ bool Monkey::BeforeFrame() {
     if (!done) mSteps.insert(mSteps.begin() + long(mSteps.size() - before), run);
     const bool steering = run.kind != Step::Kind::Play;
     if (run.kind == Step::Kind::Open && in.kind != Kind::None) mOpening = NameOf(run.path);
-    mSteerPressed = steering && in.kind != Kind::None;
+    // A steering click (a tap's lift, a key): what it opens lays out on first showing.
+    mSteerPressed = steering && (in.kind == Kind::Key || in.kind == Kind::Pad ||
+                                 (in.kind == Kind::Up && !mScrolling));
+    if (in.kind == Kind::Up) mScrolling = false;
     Feed(in, steering);
     return true;
 }
@@ -408,12 +508,26 @@ void Monkey::AfterFrame(double frameMs) {
     for (size_t i = 0; i < mPlaces.panels.size() && i < 32; ++i)
         if (Shows(mPlaces.panels[i].path)) panels |= 1u << i;
     // A panel shown or hidden (a language change lays out every text again) loads too.
-    if (panels != mPanelsShown || mSteerPressed) mLoadingLeft = std::max(mLoadingLeft, kLoadingFrames + 1);
+    const std::string language = mHooks.language ? mHooks.language() : "";
+    if (language != mLanguage) {
+        if (!mLanguage.empty()) ++mLanguageChanges;
+        mLanguage = language;
+        mLoadingLeft = std::max(mLoadingLeft, kLoadingFrames + 1);
+    }
+    if (panels != mPanelsShown || mSteerPressed)
+        mLoadingLeft = std::max(mLoadingLeft, kLoadingFrames + 1);
     mPanelsShown = panels;
     if (game != mGameObject || dashboard != mDashboardShown) {
-        mLoadingLeft = kLoadingFrames + 1;
-        if (game && game != mGameObject) {
-            mCurrent = mOpening.empty() ? "unknown game" : mOpening;
+        const bool opened = game && game != mGameObject;
+        mLoadingLeft = std::max(mLoadingLeft, (opened ? kGameSettleFrames : kLoadingFrames) + 1);
+        if (opened) {
+            // Credited to the game really open: a random tap may open another than planned.
+            std::string name = mHooks.openGame ? mHooks.openGame() : "";
+            if (name.empty()) name = mOpening.empty() ? "unknown game" : mOpening;
+            if (name != mOpening) ++mStrayOpens;
+            mOpening.clear();
+            mCurrent = name;
+            mLastGame = name;
             mVisited.insert(mCurrent);
             ++mGames[mCurrent].visits;
         }
@@ -423,6 +537,7 @@ void Monkey::AfterFrame(double frameMs) {
     }
     const bool loading = mLoadingLeft > 0;
     if (mLoadingLeft > 0) --mLoadingLeft;
+    mLoadingCount += loading;
     GameStats& stats = mGames[mCurrent];
     ++stats.frames;
     stats.budget.Frame(frameMs, loading);
@@ -442,7 +557,7 @@ void Monkey::QuitRequested() {
 bool Monkey::Finish(const std::string& storePath) {
     std::string error;
     for (const auto& [name, stats] : mGames)
-        if (!stats.budget.Check(name, error)) mEndProblems.push_back(error);
+        if (!stats.budget.Check(name, mFrameLimitMs, error)) mEndProblems.push_back(error);
     std::vector<std::string> unvisited;
     for (const std::string& t : mTiles)
         if (!mVisited.count(NameOf(t))) unvisited.push_back(NameOf(t));
@@ -475,13 +590,16 @@ std::string Monkey::Summary() const {
     events += " of which steering " + std::to_string(mSteered);
     if (mTv) events += ", taps where the remote could not reach " + std::to_string(mTapsForRemote);
     out += events + "; steering taps that found no button " + std::to_string(mMissed) + "\n";
-    std::snprintf(line, sizeof line, "monkey: %-20s %6s %7s %11s %11s %10s %11s\n", "game", "visits",
-                  "frames", "worst ms", "mean ms", "loading ms", "peak RSS");
+    if (mStrayOpens) out += "monkey: games opened by random input (credited to them): " +
+                            std::to_string(mStrayOpens) + "\n";
+    std::snprintf(line, sizeof line, "monkey: %-20s %6s %7s %9s %8s %6s %10s %10s\n", "game",
+                  "visits", "frames", "worst ms", "mean ms", "over", "loading ms", "peak RSS");
     out += line;
     for (const auto& [name, s] : mGames) {
-        std::snprintf(line, sizeof line, "monkey: %-20s %6d %7ld %11.2f %11.2f %10.2f %11s\n",
+        std::snprintf(line, sizeof line, "monkey: %-20s %6d %7ld %9.2f %8.2f %6ld %10.2f %10s\n",
                       name.c_str(), s.visits, s.frames, s.budget.WorstSteadyMs(),
-                      s.budget.MeanSteadyMs(), s.budget.WorstLoadingMs(), Mb(s.peakBytes).c_str());
+                      s.budget.MeanSteadyMs(), s.budget.OverBudget(), s.budget.WorstLoadingMs(),
+                      Mb(s.peakBytes).c_str());
         out += line;
     }
     std::snprintf(line, sizeof line,
@@ -491,10 +609,18 @@ std::string Monkey::Summary() const {
                   Mb(mMemory.Baseline()).c_str(), Mb(mMemory.Limit()).c_str(),
                   Mb(mMemory.Highest()).c_str(), mMemory.Checked());
     out += line;
-    std::snprintf(line, sizeof line, "monkey: frame budget %.1f ms of CPU time per steady frame%s\n",
+    std::snprintf(line, sizeof line,
+                  "monkey: frame time: main-thread CPU ms; budget %.1f ms (\"over\": steady frames "
+                  "past it), %s\n",
                   FrameBudget::kBudgetMs,
-                  FrameBudget::Enforced() ? "" : " (reported only: a sanitizer build)");
+                  FrameBudget::Enforced()
+                      ? ("a steady frame over " + LimitText(mFrameLimitMs) + " fails").c_str()
+                      : "reported only: a sanitizer build");
     out += line;
+    out += "monkey: loading frames, counted apart (" + std::to_string(mLoadingCount) +
+           "): the start, a game's first second, " + std::to_string(kLoadingFrames) +
+           " after the way home, a panel showing or hiding or a steering click, and a language "
+           "change (" + std::to_string(mLanguageChanges) + " in this run) laying out every text\n";
     if (Failed()) out += mError + "\n";
     for (const std::string& p : mEndProblems) out += "monkey: " + p + "\n";
     out += mPassed ? "monkey: PASS\n" : "monkey: FAIL\n";

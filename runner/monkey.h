@@ -6,9 +6,11 @@
 //
 // A seeded schedule picks each next game (every game once a round, in a shuffled order), opens
 // it by its dashboard tile (a tap, or on TV the remote's focus and confirm), plays random taps,
-// drags, swipes, keys and pad buttons in it for a few seconds, sometimes opens the panels, and
-// goes home by the home button or back. The same seed gives the same schedule and the same input:
-// the wall time only decides when to stop. Input goes through engine::Input, as the platform's.
+// drags, swipes, keys and pad buttons in it for a few seconds (the first round one or two),
+// sometimes opens the panels, and goes home by the home button or back. The same seed gives the
+// same schedule and the same input: the wall time only decides when to stop, which is after the
+// minutes once every game and panel was reached (at most three times the minutes in all).
+// Input goes through engine::Input, as the platform's.
 //
 // The runner knows nothing of the games: MonkeyHooks carries what the game layer says about its
 // screens. Main thread only.
@@ -61,6 +63,10 @@ struct MonkeyHooks {
     std::function<std::vector<std::string>(engine::Scene&)> tiles;
     // The taps that solve the idiom game's current level on its playing screen.
     std::function<std::vector<MonkeyTap>(engine::Scene&)> answer;
+    // The name of the game open now ("" at the dashboard), as the tiles end.
+    std::function<std::string()> openGame;
+    // The shell's language (its region code); a change lays out every text again.
+    std::function<std::string()> language;
     // Items with the remote's focus; -1 when no focus table is current.
     std::function<int(engine::Scene&)> focused;
     // The key that moves the focus toward a path ("Return" when there, "" when out of reach).
@@ -78,7 +84,10 @@ struct MonkeyInput {
 class Monkey {
 public:
     // tv: the build's remote navigation is on (steer by focus and confirm; check the focus).
-    Monkey(uint64_t seed, double minutes, engine::Engine& engine, MonkeyHooks hooks, bool tv);
+    // frameLimitMs: the CPU time a steady frame may take before the run fails (sanitizer builds
+    // only report it).
+    Monkey(uint64_t seed, double minutes, engine::Engine& engine, MonkeyHooks hooks, bool tv,
+           double frameLimitMs = FrameBudget::kBudgetMs);
 
     // Feeds this frame's input. False when the time is up or a check failed (see Failed()).
     bool BeforeFrame();
@@ -103,6 +112,7 @@ private:
         int frames = 0;  // Play, Wait: frames left; Tap: frames tried
         bool consent = false;  // steers the first-run consent
         std::string needs;     // Play: ends when this path no longer shows
+        int scrolls = 0;       // Tap: drags made to bring the button into view
     };
     struct GameStats {
         int visits = 0;
@@ -117,10 +127,13 @@ private:
     bool TapStep(Step& s, MonkeyInput& in);
     bool HomeStep(Step& s, MonkeyInput& in);
     void PressToward(const std::string& path, MonkeyInput& in);
+    bool ScrollToward(const std::string& path);
     void RandomInput(MonkeyInput& in);
     void Feed(const MonkeyInput& in, bool steering);
     bool Shows(const std::string& path) const;
     bool AtDashboard() const;
+    // Every tile's game visited and every panel shown.
+    bool Covered() const;
     std::string Where() const;
     bool Fail(const std::string& line);
     // The schedule's random source: splitmix64 over the seed, the same on every platform.
@@ -134,8 +147,10 @@ private:
     uint64_t mSeed;
     uint64_t mState;
     double mMinutes;
+    double mFrameLimitMs;
     std::chrono::steady_clock::time_point mStart;
     std::chrono::steady_clock::time_point mEnd;
+    std::chrono::steady_clock::time_point mLastEnd;  // three times the minutes: coverage's limit
     double mRanSeconds = 0;
 
     std::vector<std::string> mTiles;
@@ -151,8 +166,13 @@ private:
     const void* mGameObject = nullptr;
     bool mDashboardShown = false;
     unsigned mPanelsShown = 0;  // a bit per panel of mPlaces.panels
-    bool mSteerPressed = false;  // this frame's input was a steering press
-    int mLoadingLeft = 0;
+    bool mSteerPressed = false;  // this frame's input was a steering click
+    bool mScrolling = false;     // the finger is down for a steering scroll, not a click
+    std::string mLanguage;       // the shell's region code, as of the last frame
+    long mLanguageChanges = 0;
+    int mLoadingLeft;  // frames still counted as loading, the start's first
+    long mLoadingCount = 0;
+    long mStrayOpens = 0;  // games opened by random input rather than the schedule
     long mFrame = 0;
     std::map<std::string, GameStats> mGames;
     std::set<std::string> mVisited;
@@ -166,6 +186,7 @@ private:
     FocusCheck mFocus{30};
     MemoryCheck mMemory;
     std::string mError;
+    std::string mLastGame;
     bool mPassed = false;
     std::vector<std::string> mEndProblems;
 };

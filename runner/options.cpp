@@ -13,6 +13,8 @@ namespace {
 constexpr float kMinDt = 0.0001f;
 // A week: beyond it a soak's end would be a typing mistake.
 constexpr float kMaxMonkeyMinutes = 10080;
+// A minute: a frame this slow is a hang whatever the machine.
+constexpr float kMaxFrameLimitMs = 60000;
 
 template <class T>
 bool ParseNumber(const std::string& s, T& out) {
@@ -47,7 +49,7 @@ std::string HelpText() {
            "             [--log-debug] [--frame-times FILE]\n"
            "             [--entry-device KIND] [--entry TYPE/NAME|*] [--scene NAME|FILE.json]\n"
            "             [--assets DIR] [--resources DIR] [--no-mouse-touch] [--fps]\n"
-           "             [--monkey SEED --minutes N]\n"
+           "             [--monkey SEED --minutes N [--frame-limit MS]]\n"
            "\n"
            "Options:\n"
            "  --headless           no window; software drawing, silent audio, fixed frame time;\n"
@@ -89,14 +91,18 @@ std::string HelpText() {
            "                       (exit 1, one line) on a crash, a stuck way home, a quit, a\n"
            "                       TV focus table without exactly one focused item, resident\n"
            "                       memory at the dashboard growing past the first round's\n"
-           "                       highest by 10% or 24 MB, a steady frame over 16.7 ms of CPU\n"
-           "                       time (reported only in sanitizer builds), a game or panel\n"
-           "                       never reached, or a store failing its integrity check; it\n"
-           "                       prints a summary (events, per game visits, frames, worst\n"
-           "                       frame and peak memory) to stdout and the log\n"
+           "                       highest by 10% or 24 MB, a steady frame over the frame\n"
+           "                       limit (below; reported only in sanitizer builds), a game or\n"
+           "                       panel never reached, or a store failing its integrity\n"
+           "                       check; it prints a summary (events, per game visits,\n"
+           "                       frames, worst frame and peak memory) to stdout and the log\n"
            "                       (it starts at the dashboard unless --entry says otherwise)\n"
            "  --minutes N          the soak's wall time in minutes (a decimal such as 0.5; up to\n"
            "                       10080)\n"
+           "  --frame-limit MS     with --monkey: the CPU time in ms a steady frame may take\n"
+           "                       before the soak fails (default 16.7, the 60 fps budget; a\n"
+           "                       shared machine may give 1000 to fail only on a hang); frames\n"
+           "                       over 16.7 ms are counted in the summary either way\n"
            "  --help, -h           this text\n"
            "\n"
            "Script commands (coordinates in screen pixels, top left is 0 0; # starts a comment):\n"
@@ -212,6 +218,15 @@ std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args,
                 return std::nullopt;
             }
             o.monkeyMinutes = m;
+        } else if (a == "--frame-limit") {
+            if (!value(v)) return std::nullopt;
+            float ms = 0;
+            if (!ParseFloat(v, ms) || !(ms > 0) || ms > kMaxFrameLimitMs) {
+                error = "--frame-limit needs ms above 0 and at most 60000, such as 16.7, not " +
+                        engine::Quoted(v);
+                return std::nullopt;
+            }
+            o.monkeyFrameLimitMs = ms;
         } else if (a == "--entry") {
             if (!value(o.entry)) return std::nullopt;
             if (!ValidEntry(o.entry)) {
@@ -254,6 +269,10 @@ std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args,
     }
     if (!o.monkeySeed && o.monkeyMinutes > 0) {
         error = "--minutes needs --monkey SEED";
+        return std::nullopt;
+    }
+    if (!o.monkeySeed && o.monkeyFrameLimitMs) {
+        error = "--frame-limit needs --monkey SEED";
         return std::nullopt;
     }
     if (o.monkeySeed && !o.headless) {

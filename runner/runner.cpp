@@ -196,7 +196,8 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
     if (script) player.emplace(std::move(*script), eng, std::move(scriptHooks), o.dt);
     std::optional<Monkey> monkey;
     if (o.monkeySeed)
-        monkey.emplace(*o.monkeySeed, o.monkeyMinutes, eng, hooks.monkey, hooks.tv && hooks.tv());
+        monkey.emplace(*o.monkeySeed, o.monkeyMinutes, eng, hooks.monkey, hooks.tv && hooks.tv(),
+                       o.monkeyFrameLimitMs.value_or(FrameBudget::kBudgetMs));
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);

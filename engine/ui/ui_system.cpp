@@ -222,6 +222,19 @@ std::optional<Vec2> UISystem::TapPoint(const std::string& path, const std::strin
     return std::nullopt;
 }
 
+std::optional<UISystem::DrawnRect> UISystem::Drawn(const std::string& path) const {
+    SceneObject* o = mEngine.GetScene().Find(path);
+    Button* b = o ? o->GetComponent<Button>() : nullptr;
+    if (!b || !b->IsActiveAndEnabled()) return std::nullopt;
+    for (const Hit& h : mHits) {
+        auto* g = static_cast<Graphic*>(Object::Resolve(h.graphic));
+        if (!g || !g->IsActiveAndEnabled() || ButtonAbove(*g) != b) continue;
+        if (h.clipped) return DrawnRect{h.rect, h.clip};
+        return DrawnRect{h.rect, {0, 0, mEngine.ScreenWidth(), mEngine.ScreenHeight()}};
+    }
+    return std::nullopt;
+}
+
 }  // namespace engine
 
 namespace engine {

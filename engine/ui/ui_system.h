@@ -55,6 +55,15 @@ public:
     // last frame drew: a point of its graphics that no other graphic covers. nullopt when there
     // is none (not drawn, covered, clipped away, not interactable).
     std::optional<Vec2> TapPoint(const std::string& path, const std::string& label = "") const;
+    // Where the last frame drew the active button at `path`, in screen pixels: its first
+    // graphic's whole rectangle and the clip it was drawn in (the screen when unclipped), so a
+    // caller can tell how far a scroll must bring a button scrolled out of view. nullopt when
+    // none of its graphics was drawn.
+    struct DrawnRect {
+        SDL_FRect rect;
+        SDL_Rect clip;
+    };
+    std::optional<DrawnRect> Drawn(const std::string& path) const;
 
     // An immediate-mode label: drawn above everything in this frame only, at `topLeft` in screen
     // pixels (diagnostics such as a frame-rate readout). Call it every frame it should show.

@@ -77,15 +77,24 @@ TEST(MonkeyFrameBudget, LoadingFramesAreApartAndASlowSteadyFrameFails) {
     std::string error;
     for (int i = 0; i < 50; ++i) budget.Frame(4.0, false);
     budget.Frame(120.0, true);  // a game's first frame
-    EXPECT_TRUE(budget.Check("Lotus", error)) << error;
+    EXPECT_TRUE(budget.Check("Lotus", 16.7, error)) << error;
     EXPECT_EQ(budget.Loading(), 1);
     EXPECT_DOUBLE_EQ(budget.WorstLoadingMs(), 120.0);
     EXPECT_DOUBLE_EQ(budget.WorstSteadyMs(), 4.0);
+    EXPECT_EQ(budget.OverBudget(), 0);
     budget.Frame(17.5, false);
-    EXPECT_EQ(budget.Check("Lotus", error), !runner::FrameBudget::Enforced());
+    EXPECT_EQ(budget.OverBudget(), 1);
+    EXPECT_EQ(budget.Check("Lotus", 16.7, error), !runner::FrameBudget::Enforced());
     if (runner::FrameBudget::Enforced()) {
         EXPECT_NE(error.find("Lotus's worst steady frame took 17.5 ms"), std::string::npos) << error;
     }
+    // A shared machine's limit lets a slow frame pass, a hang not; the frame over the budget
+    // still counts.
+    error.clear();
+    EXPECT_TRUE(budget.Check("Lotus", 1000, error)) << error;
+    budget.Frame(1500.0, false);
+    EXPECT_EQ(budget.Check("Lotus", 1000, error), !runner::FrameBudget::Enforced());
+    EXPECT_EQ(budget.OverBudget(), 2);
 }
 
 TEST(MonkeyStore, TheIntegrityCheckPassesASoundFileAndFailsADamagedOne) {
@@ -137,6 +146,9 @@ TEST(MonkeyOptions, TheSoakNeedsItsSeedMinutesAndHeadlessAndNoScript) {
         {{"--headless", "--monkey", "1", "--minutes", "99999"}, "--minutes needs minutes above 0"},
         {{"--headless", "--monkey", "1", "--minutes", "1", "--script", "s.txt"},
          "--monkey and --script both feed the input"},
+        {{"--headless", "--monkey", "1", "--minutes", "1", "--frame-limit", "0"},
+         "--frame-limit needs ms above 0"},
+        {{"--headless", "--frame-limit", "20"}, "--frame-limit needs --monkey SEED"},
     };
     for (const Case& c : cases) {
         std::string error;
