@@ -143,6 +143,7 @@ bool AppManager::LoadGame(const QuovaApp::Game& game) {
         return false;
     }
     mToyOpen = game.GetTypeName() == "Mini";
+    mOpenGame = game.GetName();
     if (mToyOpen && AudioManager::instance) AudioManager::instance->StopMusic();
     return true;
 }
@@ -318,6 +319,7 @@ void AppManager::HideGoldAnima() {
 
 void AppManager::JumpToDashboard() {
     mToyOpen = false;
+    mOpenGame.clear();
     if (!mDashboardInited) RenderDashboard();
     SetActive(mDashboard, true);
     if (SceneObject* container = GetScene().FindByName("GameContainer"))

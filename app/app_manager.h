@@ -86,6 +86,9 @@ public:
     void HideCommonLevelSelector();
     // A dashboard tile: loads the game and hides the dashboard.
     static void JumpToGame(const QuovaApp::Game& game);
+    // The name of the game open under the game container ("" at the dashboard): what a tap,
+    // random or not, really opened.
+    const std::string& OpenGameName() const { return mOpenGame; }
 
     // --- The result panel and gold
     // Shows the result panel for one solved level (its steps and timeline: CommonGameResult).
@@ -134,6 +137,7 @@ private:
     bool mEntryFellBack = false;
     // A toy is open under the game container: the back key leaves it as the home button does.
     bool mToyOpen = false;
+    std::string mOpenGame;
 };
 
 }  // namespace App

@@ -15,6 +15,10 @@ namespace {
 
 // Frame times below this would turn a script's seconds into absurd numbers of frames.
 constexpr float kMinDt = 0.0001f;
+// A week: beyond it a soak's end would be a typing mistake.
+constexpr float kMaxMonkeyMinutes = 10080;
+// A minute: a frame this slow is a hang whatever the machine.
+constexpr float kMaxFrameLimitMs = 60000;
 
 template <class T>
 bool ParseNumber(const std::string& s, T& out) {
@@ -49,6 +53,7 @@ std::string HelpText() {
            "             [--log-debug] [--frame-times FILE]\n"
            "             [--entry-device KIND] [--entry TYPE/NAME|*] [--scene NAME|FILE.json]\n"
            "             [--assets DIR] [--resources DIR] [--no-mouse-touch] [--fps]\n"
+           "             [--monkey SEED --minutes N [--frame-limit MS]]\n"
            "\n"
            "Options:\n"
            "  --headless           no window; software drawing, silent audio, fixed frame time;\n"
@@ -83,6 +88,25 @@ std::string HelpText() {
            "  --no-mouse-touch     the mouse's left button does not act as the first touch\n"
            "  --fps                shows the smoothed frame time and frame rate at the top left\n"
            "                       (\"16.7 ms (60 fps)\"): an App.FPSDisplay added to the scene\n"
+           "  --monkey SEED        with --headless and --minutes: a soak of random input (taps,\n"
+           "                       drags, swipes, remote keys, pad buttons) across every game\n"
+           "                       and panel, steered like a player from the dashboard and\n"
+           "                       home again; the same seed feeds the same input. It fails\n"
+           "                       (exit 1, one line) on a crash, a stuck way home, a quit, a\n"
+           "                       TV focus table without exactly one focused item, resident\n"
+           "                       memory at the dashboard growing past the first round's\n"
+           "                       highest by 10% or 24 MB, a steady frame over the frame\n"
+           "                       limit (below; reported only in sanitizer builds), a game or\n"
+           "                       panel never reached, or a store failing its integrity\n"
+           "                       check; it prints a summary (events, per game visits,\n"
+           "                       frames, worst frame and peak memory) to stdout and the log\n"
+           "                       (it starts at the dashboard unless --entry says otherwise)\n"
+           "  --minutes N          the soak's wall time in minutes (a decimal such as 0.5; up to\n"
+           "                       10080)\n"
+           "  --frame-limit MS     with --monkey: the CPU time in ms a steady frame may take\n"
+           "                       before the soak fails (default 16.7, the 60 fps budget; a\n"
+           "                       shared machine may give 1000 to fail only on a hang); frames\n"
+           "                       over 16.7 ms are counted in the summary either way\n"
            "  --help, -h           this text\n"
            "\n"
            "Script commands (coordinates in screen pixels, top left is 0 0; # starts a comment):\n"
@@ -105,8 +129,8 @@ std::string HelpText() {
            "Numbers: wait up to 10000000 frames, wait-seconds up to 100000 s, drag up to\n"
            "100000 frames, coordinates from -1000000 to 1000000.\n"
            "\n"
-           "Exit status: 0 at a normal end, 1 for a load or script error, 2 for bad arguments;\n"
-           "each failure is one line naming the problem (and the script line).\n"
+           "Exit status: 0 at a normal end, 1 for a load or script error or a failed soak, 2\n"
+           "for bad arguments; each failure is one line naming the problem (and the script line).\n"
            "\n"
            "In a window, F12 saves the frame as quova-<milliseconds since start>.png in the\n"
            "working folder.\n";
@@ -180,6 +204,33 @@ std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args,
                 return std::nullopt;
             }
             o.seed = s;
+        } else if (a == "--monkey") {
+            if (!value(v)) return std::nullopt;
+            uint64_t s = 0;
+            if (!ParseNumber(v, s)) {
+                error = "--monkey needs a whole number seed from 0 to 18446744073709551615, not " +
+                        engine::Quoted(v);
+                return std::nullopt;
+            }
+            o.monkeySeed = s;
+        } else if (a == "--minutes") {
+            if (!value(v)) return std::nullopt;
+            float m = 0;
+            if (!ParseFloat(v, m) || !(m > 0) || m > kMaxMonkeyMinutes) {
+                error = "--minutes needs minutes above 0 and at most 10080, such as 0.5, not " +
+                        engine::Quoted(v);
+                return std::nullopt;
+            }
+            o.monkeyMinutes = m;
+        } else if (a == "--frame-limit") {
+            if (!value(v)) return std::nullopt;
+            float ms = 0;
+            if (!ParseFloat(v, ms) || !(ms > 0) || ms > kMaxFrameLimitMs) {
+                error = "--frame-limit needs ms above 0 and at most 60000, such as 16.7, not " +
+                        engine::Quoted(v);
+                return std::nullopt;
+            }
+            o.monkeyFrameLimitMs = ms;
         } else if (a == "--entry") {
             if (!value(o.entry)) return std::nullopt;
             if (!ValidEntry(o.entry)) {
@@ -215,6 +266,29 @@ std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args,
             return std::nullopt;
         }
     }
+    // The soak feeds the input itself, at the fixed frame time, for a time it is given.
+    if (o.monkeySeed && o.monkeyMinutes <= 0) {
+        error = "--monkey needs --minutes N";
+        return std::nullopt;
+    }
+    if (!o.monkeySeed && o.monkeyMinutes > 0) {
+        error = "--minutes needs --monkey SEED";
+        return std::nullopt;
+    }
+    if (!o.monkeySeed && o.monkeyFrameLimitMs) {
+        error = "--frame-limit needs --monkey SEED";
+        return std::nullopt;
+    }
+    if (o.monkeySeed && !o.headless) {
+        error = "--monkey needs --headless";
+        return std::nullopt;
+    }
+    if (o.monkeySeed && !o.scriptFile.empty()) {
+        error = "--monkey and --script both feed the input; give one";
+        return std::nullopt;
+    }
+    // The soak starts where a player of the collection does: the dashboard.
+    if (o.monkeySeed && o.entry.empty()) o.entry = "*";
     return o;
 }
 

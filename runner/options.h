@@ -29,6 +29,9 @@ struct RunnerOptions {
     std::vector<std::string> resourceDirs;  // searched before the asset folder
     bool mouseTouch = true;
     bool fps = false;       // the frame-rate readout over the scene
+    std::optional<uint64_t> monkeySeed;  // --monkey: the random-input soak's seed
+    double monkeyMinutes = 0;            // --minutes: its wall time
+    std::optional<double> monkeyFrameLimitMs;  // --frame-limit: a steady frame's CPU ms at most
     bool help = false;
 };
 

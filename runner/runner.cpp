@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -31,6 +32,13 @@ namespace {
 // Ctrl-C or a polite kill ends the run like a normal quit, so the settings are flushed.
 volatile std::sig_atomic_t gStopRequested = 0;
 void OnStopSignal(int) { gStopRequested = 1; }
+
+// The calling thread's CPU time in ms: a frame's cost without the time others took the core.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 int Problem(const std::string& line, int code) {
     std::fprintf(stderr, "quova: %s\n", line.c_str());
@@ -186,12 +194,17 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
         };
     }
     if (script) player.emplace(std::move(*script), eng, std::move(scriptHooks), o.dt);
+    std::optional<Monkey> monkey;
+    if (o.monkeySeed)
+        monkey.emplace(*o.monkeySeed, o.monkeyMinutes, eng, hooks.monkey, hooks.tv && hooks.tv(),
+                       o.monkeyFrameLimitMs.value_or(FrameBudget::kBudgetMs));
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     int code = 0;
     for (long frame = 0; !gStopRequested; ++frame) {
         // The script's commands that take no frame run even when the frame budget is spent.
+        if (monkey && !monkey->BeforeFrame()) break;
         if (player && !player->BeforeFrame()) {
             if (player->Failed()) {
                 engine::Log::Error(player->Error());
@@ -202,12 +215,35 @@ int RunMain(int argc, char** argv, const GameHooks& hooks) {
         // A screenshot waiting for its frame gets it, so the file is written before the end.
         if (o.frames && frame >= *o.frames && !(player && player->ScreenshotWaiting())) break;
         if (window && !window->PumpEvents(eng)) break;  // the window was closed: a normal quit
+        const double cpuBefore = monkey ? ThreadCpuMs() : 0;
         eng.RunFrame(window ? window->Pace(eng.GetTime().targetFrameRate) : o.dt);
+        if (monkey) monkey->AfterFrame(ThreadCpuMs() - cpuBefore);
         frameTimes.Write(eng.LastFrame());
         if (frame == 0) frameTimes.WriteLaunch(started);
-        if (eng.QuitRequested()) break;
+        if (eng.QuitRequested()) {
+            if (monkey) monkey->QuitRequested();
+            break;
+        }
     }
+    const std::string storePath = eng.Settings().Path();
     eng.Shutdown();
+    // After the last flush, the soak's end checks and its summary, on stdout and in the log.
+    if (monkey) {
+        if (!monkey->Finish(storePath)) code = 1;
+        const std::string summary = monkey->Summary();
+        std::fputs(summary.c_str(), stdout);
+        std::fflush(stdout);
+        // Into the log file only: the lines are on stdout already.
+        engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+        size_t from = 0;
+        for (size_t nl; (nl = summary.find('\n', from)) != std::string::npos; from = nl + 1)
+            engine::Log::Info(summary.substr(from, nl - from));
+        engine::Log::SetSink(nullptr);
+        if (code != 0) {
+            const std::string& why = monkey->Failed() ? monkey->Error() : "monkey: FAIL";
+            std::fprintf(stderr, "quova: %s\n", why.c_str());
+        }
+    }
     engine::Log::CloseFile();
     if (!frameTimes.Close()) {
         std::fprintf(stderr, "quova: cannot write the frame times to %s\n",

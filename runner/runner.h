@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "runner/monkey.h"
+
 namespace engine {
 class Engine;
 }
@@ -20,6 +22,10 @@ struct GameHooks {
         applyEntry;
     // Whether the build (after applyEntry) is landscape, for the window's shape.
     std::function<bool()> landscape;
+    // What --monkey needs to know of the game's screens; empty hooks leave it unsteered.
+    MonkeyHooks monkey;
+    // Whether the build (after applyEntry) navigates by remote, as TV builds do.
+    std::function<bool()> tv;
 };
 
 // Returns the process exit code: 0 at a normal end, 1 for load or script errors, 2 for bad

@@ -193,6 +193,48 @@ bool UISystem::ClickByText(const std::string& path, const std::string& label, st
     return true;
 }
 
+std::optional<Vec2> UISystem::TapPoint(const std::string& path, const std::string& label) const {
+    SceneObject* o = mEngine.GetScene().Find(path);
+    if (!o) return std::nullopt;
+    Button* b = label.empty() ? o->GetComponent<Button>() : ButtonLabelled(*o, label);
+    if (!b || !b->IsActiveAndEnabled() || !b->IsInteractable()) return std::nullopt;
+    // The centre of each of the button's drawn rectangles (cut to its clip), then a few points
+    // around it, since a child or a neighbour may cover the middle.
+    constexpr float kSpots[][2] = {{0.5f, 0.5f}, {0.3f, 0.5f}, {0.7f, 0.5f}, {0.5f, 0.3f},
+                                   {0.5f, 0.7f}, {0.2f, 0.2f}, {0.8f, 0.8f}};
+    for (const Hit& h : mHits) {
+        auto* g = static_cast<Graphic*>(Object::Resolve(h.graphic));
+        if (!g || !g->IsActiveAndEnabled() || ButtonAbove(*g) != b) continue;
+        float x0 = h.rect.x, y0 = h.rect.y, x1 = h.rect.x + h.rect.w, y1 = h.rect.y + h.rect.h;
+        if (h.clipped) {
+            x0 = std::max(x0, float(h.clip.x));
+            y0 = std::max(y0, float(h.clip.y));
+            x1 = std::min(x1, float(h.clip.x + h.clip.w));
+            y1 = std::min(y1, float(h.clip.y + h.clip.h));
+        }
+        if (!(x1 > x0 && y1 > y0)) continue;
+        for (const auto& s : kSpots) {
+            const Vec2 p{x0 + (x1 - x0) * s[0], y0 + (y1 - y0) * s[1]};
+            Graphic* top = HitTest(p);
+            if (top && ButtonAbove(*top) == b) return p;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<UISystem::DrawnRect> UISystem::Drawn(const std::string& path) const {
+    SceneObject* o = mEngine.GetScene().Find(path);
+    Button* b = o ? o->GetComponent<Button>() : nullptr;
+    if (!b || !b->IsActiveAndEnabled()) return std::nullopt;
+    for (const Hit& h : mHits) {
+        auto* g = static_cast<Graphic*>(Object::Resolve(h.graphic));
+        if (!g || !g->IsActiveAndEnabled() || ButtonAbove(*g) != b) continue;
+        if (h.clipped) return DrawnRect{h.rect, h.clip};
+        return DrawnRect{h.rect, {0, 0, mEngine.ScreenWidth(), mEngine.ScreenHeight()}};
+    }
+    return std::nullopt;
+}
+
 }  // namespace engine
 
 namespace engine {

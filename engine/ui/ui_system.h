@@ -8,6 +8,7 @@
 
 #include <SDL_rect.h>
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,6 +52,20 @@ public:
     // The same click on the first active button at or below `path` (depth first, in child
     // order) whose first text reads `label`: tests reach a button by what a player reads on it.
     bool ClickByText(const std::string& path, const std::string& label, std::string& error);
+    // Where a finger would tap the active, interactable button at `path` (with `label`: the
+    // first one at or below it whose text reads so) to click it, in screen pixels, from what the
+    // last frame drew: a point of its graphics that no other graphic covers. nullopt when there
+    // is none (not drawn, covered, clipped away, not interactable).
+    std::optional<Vec2> TapPoint(const std::string& path, const std::string& label = "") const;
+    // Where the last frame drew the active button at `path`, in screen pixels: its first
+    // graphic's whole rectangle and the clip it was drawn in (the screen when unclipped), so a
+    // caller can tell how far a scroll must bring a button scrolled out of view. nullopt when
+    // none of its graphics was drawn.
+    struct DrawnRect {
+        SDL_FRect rect;
+        SDL_Rect clip;
+    };
+    std::optional<DrawnRect> Drawn(const std::string& path) const;
 
     // An immediate-mode label: drawn above everything in this frame only, at `topLeft` in screen
     // pixels (diagnostics such as a frame-rate readout). Call it every frame it should show.
