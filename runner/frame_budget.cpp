@@ -22,7 +22,7 @@ bool FrameBudget::Enforced() {
 #endif
 }
 
-void FrameBudget::Frame(double ms, bool loading) {
+void FrameBudget::Frame(double ms, double workMs, bool loading) {
     if (loading) {
         ++mLoading;
         mWorstLoading = std::max(mWorstLoading, ms);
@@ -32,17 +32,47 @@ void FrameBudget::Frame(double ms, bool loading) {
     mOver += ms > kBudgetMs;
     mSteadySum += ms;
     mWorstSteady = std::max(mWorstSteady, ms);
+    mWorstWork = std::max(mWorstWork, workMs);
+    const double bucket = std::clamp(ms / kStepMs, 0.0, double(mHistogram.size() - 1));
+    ++mHistogram[size_t(bucket)];
+}
+
+double FrameBudget::MedianSteadyMs() const {
+    long seen = 0;
+    for (size_t i = 0; i < mHistogram.size(); ++i)
+        if ((seen += mHistogram[i]) * 2 >= mSteady && mSteady) return double(i + 1) * kStepMs;
+    return 0;
+}
+
+long FrameBudget::Stutters(double limitMs) const {
+    const double above = std::max(limitMs, 2 * MedianSteadyMs());
+    long n = 0;
+    for (size_t i = 0; i < mHistogram.size(); ++i)
+        if (double(i) * kStepMs > above) n += mHistogram[i];
+    // The bucket that holds the threshold: its frames are above it only when the worst is.
+    return n == 0 && mWorstSteady > above ? 1 : n;
 }
 
 bool FrameBudget::Check(const std::string& what, double limitMs, std::string& error) const {
-    if (!Enforced() || mWorstSteady <= limitMs) return true;
-    char buf[200];
-    std::snprintf(buf, sizeof buf,
-                  "frame time: %s's worst steady frame took %.1f ms of CPU time, over the limit "
-                  "of %.1f ms (%ld of %ld steady frames over the %.1f ms budget)",
-                  what.c_str(), mWorstSteady, limitMs, mOver, mSteady, kBudgetMs);
-    error = buf;
-    return false;
+    if (!Enforced()) return true;
+    char buf[240];
+    if (mWorstWork > limitMs) {
+        std::snprintf(buf, sizeof buf,
+                      "frame time: %s's worst steady frame spent %.1f ms of CPU time outside its "
+                      "drawing, over the limit of %.1f ms",
+                      what.c_str(), mWorstWork, limitMs);
+        error = buf;
+        return false;
+    }
+    if (const long stutters = Stutters(limitMs)) {
+        std::snprintf(buf, sizeof buf,
+                      "frame time: %s stuttered: %ld of %ld steady frames over both the limit of "
+                      "%.1f ms and twice its median frame of %.2f ms, the worst %.1f ms",
+                      what.c_str(), stutters, mSteady, limitMs, MedianSteadyMs(), mWorstSteady);
+        error = buf;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace runner

@@ -2,10 +2,16 @@
 // The soak's frame-time budget: 16.7 ms a frame, 60 fps. Frames that load (a game's first
 // second, the way home, a panel or language change) are counted apart and not held to it. Times
 // are the main thread's CPU time per frame, so a busy machine's preemption does not count
-// against the game. The run fails on a steady frame over a limit: the budget itself by default,
-// more where the machine is shared (its caches and cores are, even when CPU time is counted).
+// against the game.
+//
+// A headless soak draws in software what a device draws on its graphics chip, so the whole
+// frame is not held to the budget; the drawing's own cost is the benchmarks' to measure. Two
+// rules hold instead, each against a limit (the budget by default, more on a shared machine):
+// - the game's work (the frame without its drawing) stays within the limit;
+// - no steady frame is a stutter: over the limit and over twice the game's median frame.
 // Builds with a sanitizer report the times but never fail on them.
 
+#include <array>
 #include <string>
 
 namespace runner {
@@ -16,9 +22,10 @@ public:
     // Whether this build is held to a limit (false in sanitizer builds, found at compile time).
     static bool Enforced();
 
-    void Frame(double ms, bool loading);
-    // False with `error` set (one line naming `what`) when the worst steady frame is over
-    // `limitMs` and the build is held to it.
+    // One frame: its whole CPU time and the part of it that was not drawing.
+    void Frame(double ms, double workMs, bool loading);
+    // False with `error` set (one line naming `what`) when a rule above failed against `limitMs`
+    // and the build is held to it.
     bool Check(const std::string& what, double limitMs, std::string& error) const;
 
     long Steady() const { return mSteady; }
@@ -26,14 +33,23 @@ public:
     // Steady frames over kBudgetMs, whatever the limit.
     long OverBudget() const { return mOver; }
     double WorstSteadyMs() const { return mWorstSteady; }
+    double WorstWorkMs() const { return mWorstWork; }
     double WorstLoadingMs() const { return mWorstLoading; }
     double MeanSteadyMs() const { return mSteady ? mSteadySum / double(mSteady) : 0; }
+    // The median steady frame, to the histogram's step (the upper edge of its bucket).
+    double MedianSteadyMs() const;
+    // Steady frames over both `limitMs` and twice the median.
+    long Stutters(double limitMs) const;
 
 private:
+    // Steady frames by time, kStepMs a bucket; the last holds everything longer.
+    static constexpr double kStepMs = 0.25;
+    std::array<long, 1024> mHistogram{};
     long mSteady = 0;
     long mLoading = 0;
     long mOver = 0;
     double mWorstSteady = 0;
+    double mWorstWork = 0;
     double mWorstLoading = 0;
     double mSteadySum = 0;
 };

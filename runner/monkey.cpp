@@ -536,7 +536,11 @@ void Monkey::AfterFrame(double frameMs) {
     mLoadingCount += loading;
     GameStats& stats = mGames[mCurrent];
     ++stats.frames;
-    stats.budget.Frame(frameMs, loading);
+    // The engine's split of the frame is in wall time: the drawing's share of it, taken off the
+    // CPU time, leaves the game's work.
+    const engine::FrameStats& split = mEngine.LastFrame();
+    const double drawingShare = split.total > 0 ? std::clamp(split.drawing / split.total, 0.0, 1.0) : 0;
+    stats.budget.Frame(frameMs, frameMs * (1 - drawingShare), loading);
     if (mFrame % 30 == 0) stats.peakBytes = std::max(stats.peakBytes, MemoryCheck::ResidentBytes());
     for (const MonkeyPanel& p : mPlaces.panels)
         if (!mPanelsReached.count(p.name) && Shows(p.path)) mPanelsReached.insert(p.name);
@@ -588,13 +592,15 @@ std::string Monkey::Summary() const {
     out += events + "; steering taps that found no button " + std::to_string(mMissed) + "\n";
     if (mStrayOpens) out += "monkey: games opened by random input (credited to them): " +
                             std::to_string(mStrayOpens) + "\n";
-    std::snprintf(line, sizeof line, "monkey: %-20s %6s %7s %9s %8s %6s %10s %10s\n", "game",
-                  "visits", "frames", "worst ms", "mean ms", "over", "loading ms", "peak RSS");
+    std::snprintf(line, sizeof line, "monkey: %-20s %6s %7s %9s %9s %9s %6s %10s %10s\n",
+                  "game", "visits", "frames", "worst ms", "median ms", "work ms", "over",
+                  "loading ms", "peak RSS");
     out += line;
     for (const auto& [name, s] : mGames) {
-        std::snprintf(line, sizeof line, "monkey: %-20s %6d %7ld %9.2f %8.2f %6ld %10.2f %10s\n",
-                      name.c_str(), s.visits, s.frames, s.budget.WorstSteadyMs(),
-                      s.budget.MeanSteadyMs(), s.budget.OverBudget(), s.budget.WorstLoadingMs(),
+        std::snprintf(line, sizeof line,
+                      "monkey: %-20s %6d %7ld %9.2f %9.2f %9.2f %6ld %10.2f %10s\n", name.c_str(),
+                      s.visits, s.frames, s.budget.WorstSteadyMs(), s.budget.MedianSteadyMs(),
+                      s.budget.WorstWorkMs(), s.budget.OverBudget(), s.budget.WorstLoadingMs(),
                       Mb(s.peakBytes).c_str());
         out += line;
     }
@@ -605,14 +611,14 @@ std::string Monkey::Summary() const {
                   Mb(mMemory.Baseline()).c_str(), Mb(mMemory.Limit()).c_str(),
                   Mb(mMemory.Highest()).c_str(), mMemory.Checked());
     out += line;
-    std::snprintf(line, sizeof line,
-                  "monkey: frame time: main-thread CPU ms; budget %.1f ms (\"over\": steady frames "
-                  "past it), %s\n",
-                  FrameBudget::kBudgetMs,
-                  FrameBudget::Enforced()
-                      ? ("a steady frame over " + LimitText(mFrameLimitMs) + " fails").c_str()
-                      : "reported only: a sanitizer build");
-    out += line;
+    const std::string rules =
+        FrameBudget::Enforced()
+            ? "the run fails on a steady frame whose work (\"work ms\": all but the drawing) "
+              "passes " + LimitText(mFrameLimitMs) + ", or that passes both it and twice the "
+              "game's median (a stutter)"
+            : "reported only: a sanitizer build";
+    out += "monkey: frame time: main-thread CPU ms; budget " + LimitText(FrameBudget::kBudgetMs) +
+           " (\"over\": steady frames past it); " + rules + "\n";
     out += "monkey: loading frames, counted apart (" + std::to_string(mLoadingCount) +
            "): the start, a game's first second, " + std::to_string(kLoadingFrames) +
            " after the way home, a panel showing or hiding or a steering click, and a language "

@@ -150,7 +150,10 @@ void TVFocusManager::HandleKeys(Focus& focus) {
     using engine::PadButton;
     const engine::Input& in = GetInput();
     if (in.ConfirmPressed()) {
-        // The remote clicks even a button that a finger could not.
+        // The remote clicks even a button that a finger could not. Not while a panel's table is
+        // on its way: the button below would open a screen under the panel, whose table would
+        // then land in the panel's slot and be popped with it.
+        if (!mPending.empty()) return;
         if (engine::Button* b = focus.GetCurrButton()) b->Invoke();
     } else if (DirectionPressed(in, Key::Up, PadButton::DpadUp)) {
         MoveTVFocus(kFocusUp);

@@ -11,6 +11,8 @@
 // when shown and pops it when closed. Pushes and replaces land 0.1 s after the call, in the order
 // they were made; a pop takes effect at once. A pop only lowers the index, so the table below
 // keeps the item it had and the player returns to the button that opened the panel.
+// While a push or replace is on its way the confirm key clicks nothing: a quick second press
+// would open the screen's button under the panel that is opening.
 //
 // `instance` is set on the first frame and cleared when the manager is destroyed. Main thread
 // only.

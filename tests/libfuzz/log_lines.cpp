@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "engine/core/log.h"
 
@@ -21,9 +22,14 @@ void LogLines::Expect(int least, int most, std::string_view what) const {
     if (mErrors < least || mErrors > most)
         Fail(std::string(what) + ": " + std::to_string(mErrors) + " error lines, expected " +
              std::to_string(least) + " to " + std::to_string(most));
-    for (const std::string& line : mLines)
+    std::set<std::string_view> seen;
+    for (const std::string& line : mLines) {
         if (line.find_first_of("\r\n") != std::string::npos)
             Fail(std::string(what) + ": a log line holds a line break");
+        // The same error twice is a flood in the making (one line per object, say).
+        if (line.rfind("error: ", 0) == 0 && !seen.insert(line).second)
+            Fail(std::string(what) + ": an error line repeats");
+    }
 }
 
 void LogLines::Fail(std::string_view what) const {

@@ -1,7 +1,9 @@
 #pragma once
 // The log lines of one fuzz run, held in memory while the object lives (nothing reaches stderr,
 // which at thousands of runs a second would drown the fuzzer's own output), and the checks every
-// target makes of them: a failure the loaders report is one error line, and a line is one line.
+// target makes of them: a refusal the loaders report is one error line, a repaired problem (a
+// stand-in picture, a clip missing its targets) one line of its own, no error line repeats, and a
+// line is one line.
 
 #include <string>
 #include <string_view>
@@ -18,7 +20,7 @@ public:
 
     int Errors() const { return mErrors; }
     // Stops the process (a finding) with `what` and every line held, unless at most `most`
-    // error lines were logged, at least `least`, and none holds a line break.
+    // error lines were logged, at least `least`, none repeats and none holds a line break.
     void Expect(int least, int most, std::string_view what) const;
     // Stops the process with `what` and every line held (a broken promise of the code under test).
     [[noreturn]] void Fail(std::string_view what) const;

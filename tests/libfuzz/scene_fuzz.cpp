@@ -29,6 +29,10 @@ constexpr const char* kTemplatePath = "LibFuzz/Input";
 // Inputs this big only slow the search down (the shipped files are under 64 KB).
 constexpr size_t kMaxInput = 256 * 1024;
 
+// A file that loads may still have had problems repaired, each with a line of its own (a missing
+// picture drawn as a card, a clip whose targets are gone): a few, never one per object.
+constexpr int kRepairLines = 4;
+
 struct Setup {
     libfuzz::ScratchDir scratch{"scene-fuzz"};
     std::string assetRoot;
@@ -73,7 +77,7 @@ void LoadAsScene(const Setup& setup, const uint8_t* data, size_t size) {
     const size_t rootsBefore = eng->GetScene().RootCount();
     const bool loaded = engine::LoadSceneFile(*eng, file);
     if (loaded) {
-        log.Expect(0, 1, "scene file loaded");
+        log.Expect(0, kRepairLines, "scene file loaded");
     } else {
         log.Expect(1, 1, "scene file refused");
         // All or nothing: a refused file adds no root.
@@ -93,7 +97,7 @@ void LoadAsTemplate(const Setup& setup, const uint8_t* data, size_t size) {
             eng->GetResources().Load<engine::Template>(kTemplatePath);
         made = tmpl && engine::Instantiate(*eng, *tmpl, nullptr) != nullptr;
     }
-    if (made) log.Expect(0, 1, "template instantiated");
+    if (made) log.Expect(0, kRepairLines, "template instantiated");
     else log.Expect(1, 1, "template refused");
     eng->Shutdown();
 }

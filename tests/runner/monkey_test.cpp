@@ -72,29 +72,48 @@ TEST(MonkeyFocus, TwoFocusedItemsOrNoneForLongerThanTheGraceFail) {
     }
 }
 
-TEST(MonkeyFrameBudget, LoadingFramesAreApartAndASlowSteadyFrameFails) {
-    runner::FrameBudget budget;
+TEST(MonkeyFrameBudget, LoadingFramesAreApartAndSlowWorkOrAStutterFails) {
+    const bool enforced = runner::FrameBudget::Enforced();
     std::string error;
-    for (int i = 0; i < 50; ++i) budget.Frame(4.0, false);
-    budget.Frame(120.0, true);  // a game's first frame
-    EXPECT_TRUE(budget.Check("Lotus", 16.7, error)) << error;
-    EXPECT_EQ(budget.Loading(), 1);
-    EXPECT_DOUBLE_EQ(budget.WorstLoadingMs(), 120.0);
-    EXPECT_DOUBLE_EQ(budget.WorstSteadyMs(), 4.0);
-    EXPECT_EQ(budget.OverBudget(), 0);
-    budget.Frame(17.5, false);
-    EXPECT_EQ(budget.OverBudget(), 1);
-    EXPECT_EQ(budget.Check("Lotus", 16.7, error), !runner::FrameBudget::Enforced());
-    if (runner::FrameBudget::Enforced()) {
-        EXPECT_NE(error.find("Lotus's worst steady frame took 17.5 ms"), std::string::npos) << error;
+    {
+        runner::FrameBudget budget;
+        for (int i = 0; i < 50; ++i) budget.Frame(4.0, 1.0, false);
+        budget.Frame(120.0, 110.0, true);  // a game's first frame
+        EXPECT_TRUE(budget.Check("Lotus", 16.7, error)) << error;
+        EXPECT_EQ(budget.Loading(), 1);
+        EXPECT_DOUBLE_EQ(budget.WorstLoadingMs(), 120.0);
+        EXPECT_DOUBLE_EQ(budget.WorstSteadyMs(), 4.0);
+        EXPECT_DOUBLE_EQ(budget.MedianSteadyMs(), 4.25);
+        EXPECT_EQ(budget.OverBudget(), 0);
+        // One frame twice the median and over the budget: a stutter.
+        budget.Frame(17.5, 2.0, false);
+        EXPECT_EQ(budget.OverBudget(), 1);
+        EXPECT_EQ(budget.Stutters(16.7), 1);
+        EXPECT_EQ(budget.Check("Lotus", 16.7, error), !enforced);
+        if (enforced) {
+            EXPECT_NE(error.find("Lotus stuttered: 1 of 51"), std::string::npos) << error;
+        }
+        // A shared machine's limit lets it pass, a hang not; the frames over the budget count.
+        error.clear();
+        EXPECT_TRUE(budget.Check("Lotus", 1000, error)) << error;
+        budget.Frame(1500.0, 3.0, false);
+        EXPECT_EQ(budget.Check("Lotus", 1000, error), !enforced);
+        EXPECT_EQ(budget.OverBudget(), 2);
     }
-    // A shared machine's limit lets a slow frame pass, a hang not; the frame over the budget
-    // still counts.
-    error.clear();
-    EXPECT_TRUE(budget.Check("Lotus", 1000, error)) << error;
-    budget.Frame(1500.0, false);
-    EXPECT_EQ(budget.Check("Lotus", 1000, error), !runner::FrameBudget::Enforced());
-    EXPECT_EQ(budget.OverBudget(), 2);
+    {
+        // Drawing in software that keeps every frame near 20 ms is no stutter; work over the
+        // limit fails whatever the drawing.
+        runner::FrameBudget budget;
+        for (int i = 0; i < 100; ++i) budget.Frame(19.0 + (i % 5) * 0.5, 1.5, false);
+        EXPECT_TRUE(budget.Check("Pond", 16.7, error)) << error;
+        EXPECT_EQ(budget.OverBudget(), 100);
+        budget.Frame(21.0, 17.0, false);
+        EXPECT_EQ(budget.Check("Pond", 16.7, error), !enforced);
+        if (enforced) {
+            EXPECT_NE(error.find("spent 17.0 ms of CPU time outside its drawing"), std::string::npos)
+                << error;
+        }
+    }
 }
 
 TEST(MonkeyStore, TheIntegrityCheckPassesASoundFileAndFailsADamagedOne) {

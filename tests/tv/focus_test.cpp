@@ -171,7 +171,7 @@ TEST_F(TVFocusTest, PushLandsAfterATenthOfASecondAndPopAtOnce) {
     manager->ReplaceFocusData(kRowTable, kRow);
     Settle();
     manager->PushFocusData(FocusTable{{"C", "", "", "", ""}}, kRow);
-    Frames(5);  // 5/60 s: not yet; the old table still answers the keys
+    Frames(5);  // 5/60 s: not yet; the old table still answers the arrows
     EXPECT_EQ(manager->mIndex, 0);
     Press(engine::Key::Right);  // the sixth frame, at 0.1 s: the push lands after the keys
     EXPECT_EQ(manager->mIndex, 1);
@@ -185,6 +185,26 @@ TEST_F(TVFocusTest, PushLandsAfterATenthOfASecondAndPopAtOnce) {
     Frame();
     EXPECT_EQ(manager->GetFocus(), nullptr);
     EXPECT_FALSE(Get("Canvas/Highlight")->ActiveSelf());
+}
+
+TEST_F(TVFocusTest, WhileAPanelsTableIsOnItsWayConfirmClicksNothingBelow) {
+    manager->ReplaceFocusData(kRowTable, kRow);
+    Settle();
+    int below = 0, ok = 0;
+    Get("Canvas/Row/A")->GetComponent<engine::Button>()->AddListener([&below] { ++below; });
+    Get("Canvas/Panel/Ok")->GetComponent<engine::Button>()->AddListener([&ok] { ++ok; });
+    // A quick second press just after a panel opened would open the screen's button under it.
+    Get("Canvas/Panel")->SetActive(true);
+    Frame();
+    Press(engine::Key::Return);
+    eng.GetInput().PressPadButton(1, engine::PadButton::A);
+    Frame();
+    EXPECT_EQ(below, 0);
+    Settle();
+    ASSERT_EQ(manager->mIndex, 1);
+    Press(engine::Key::Return);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(below, 0);
 }
 
 TEST_F(TVFocusTest, PushesPastTheTopAndReplacesBelowTheBaseAreRefused) {
