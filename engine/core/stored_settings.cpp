@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -70,19 +71,35 @@ std::string UtcStamp() {
     return text;
 }
 
-// The integrity check reports its findings as one multi-line text; the log wants one line.
+// The integrity check reports its findings as one multi-line text, and a message may quote names
+// from the damaged file itself (control characters included); the log wants one line.
 std::string OneLine(const std::string& report) {
     std::string line;
     size_t start = 0;
     while (start <= report.size()) {
         size_t end = report.find('\n', start);
         if (end == std::string::npos) end = report.size();
-        std::string part = report.substr(start, end - start);
-        if (!part.empty() && !part.starts_with("***")) line += (line.empty() ? "" : "; ") + part;
+        const std::string part = report.substr(start, end - start);
+        if (!part.empty() && !part.starts_with("***")) {
+            if (!line.empty()) line += "; ";
+            for (const char c : part) {
+                const auto byte = static_cast<unsigned char>(c);
+                if (byte >= 0x20 && byte != 0x7F) {
+                    line += c;
+                } else {
+                    char escape[8];
+                    std::snprintf(escape, sizeof escape, "\\x%02X", unsigned(byte));
+                    line += escape;
+                }
+            }
+        }
         start = end + 1;
     }
     return line;
 }
+
+// SQLite's message for the last failure on `db`, on one line.
+std::string ErrorOf(sqlite3* db) { return OneLine(sqlite3_errmsg(db)); }
 
 std::string Changes(size_t count) {
     return std::to_string(count) + (count == 1 ? " change" : " changes");
@@ -208,7 +225,7 @@ bool StoredSettings::Flush() {
     bool ok = sqlite3_exec(mDb, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
               writePending() && sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok) {
-        std::string error = sqlite3_errmsg(mDb);
+        std::string error = ErrorOf(mDb);
         const bool damaged = IsDamage(sqlite3_extended_errcode(mDb));
         // A failed COMMIT can leave the transaction open (busy) or already rolled back (I/O).
         if (!sqlite3_get_autocommit(mDb)) {
@@ -259,7 +276,7 @@ bool StoredSettings::SaveToFreshFile(const std::string& why) {
 
 StoredSettings::OpenResult StoredSettings::Open(std::string& why) {
     auto fail = [&](int rc) {
-        why = mDb ? sqlite3_errmsg(mDb) : sqlite3_errstr(rc);
+        why = mDb ? ErrorOf(mDb) : sqlite3_errstr(rc);
         return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
     };
 
@@ -363,7 +380,7 @@ StoredSettings::OpenResult StoredSettings::Load(std::string& why) {
         }
     }
     if (rc != SQLITE_DONE) {
-        why = sqlite3_errmsg(mDb);
+        why = ErrorOf(mDb);
         return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
     }
     if (skipped > 0) {
@@ -425,7 +442,7 @@ bool StoredSettings::CheckIntegrity(std::string& why) const {
     Statement check(mDb, "PRAGMA integrity_check(3)");
     int rc = check.Prepared() ? check.Step() : check.PrepareResult();
     if (rc != SQLITE_ROW) {
-        why = sqlite3_errmsg(mDb);
+        why = ErrorOf(mDb);
         return false;
     }
     if (check.ColumnText(0) == "ok") return true;
