@@ -51,6 +51,10 @@ std::string LimitText(double ms) {
     return buf;
 }
 
+// How long past its minutes a run may go on to reach every game and panel, in multiples of the
+// minutes: a sanitizer build runs several times slower.
+double CoverageFactor() { return FrameBudget::Enforced() ? 3 : 8; }
+
 std::string NameOf(const std::string& path) {
     return path.substr(path.rfind('/') + 1);
 }
@@ -73,7 +77,7 @@ Monkey::Monkey(uint64_t seed, double minutes, engine::Engine& engine, MonkeyHook
     mEnd = mStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                         std::chrono::duration<double>(minutes * 60.0));
     mLastEnd = mStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                            std::chrono::duration<double>(minutes * 3 * 60.0));
+                            std::chrono::duration<double>(minutes * CoverageFactor() * 60.0));
 }
 
 uint64_t Monkey::Next() {
@@ -459,9 +463,10 @@ bool Monkey::BeforeFrame() {
     const auto now = std::chrono::steady_clock::now();
     mRanSeconds = std::chrono::duration<double>(now - mStart).count();
     // Past the time the run goes on until the first round has reached every game and panel, for
-    // at most twice the time again: a slow machine's run covers what a fast one's does.
+    // at most CoverageFactor() times the minutes in all: a slow machine's run covers what a fast
+    // one's does.
     if (now >= mEnd && (Covered() || now >= mLastEnd)) return false;
-    // The TV's first-run consent: steered, never played on (its Quit ends the program).
+    // The first-run consent: steered, never played on (its Quit ends the program).
     if (!mPlaces.consent.empty() && Shows(mPlaces.consent) &&
         (mSteps.empty() || !mSteps.front().consent)) {
         mGesture.clear();

@@ -9,7 +9,8 @@
 // drags, swipes, keys and pad buttons in it for a few seconds (the first round one or two),
 // sometimes opens the panels, and goes home by the home button or back. The same seed gives the
 // same schedule and the same input: the wall time only decides when to stop, which is after the
-// minutes once every game and panel was reached (at most three times the minutes in all).
+// minutes once every game and panel was reached (at most three times the minutes in all, eight in
+// a sanitizer build).
 // Input goes through engine::Input, as the platform's.
 //
 // The runner knows nothing of the games: MonkeyHooks carries what the game layer says about its
@@ -150,7 +151,7 @@ private:
     double mFrameLimitMs;
     std::chrono::steady_clock::time_point mStart;
     std::chrono::steady_clock::time_point mEnd;
-    std::chrono::steady_clock::time_point mLastEnd;  // three times the minutes: coverage's limit
+    std::chrono::steady_clock::time_point mLastEnd;  // coverage's limit
     double mRanSeconds = 0;
 
     std::vector<std::string> mTiles;

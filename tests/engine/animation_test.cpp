@@ -331,7 +331,8 @@ TEST_F(AnimatorTest, AnEventToAMissingMethodOrAMissingTargetIsOneErrorLine) {
     for (int i = 0; i < 12; ++i) Frame();
     animator->Play("Loop");
     for (int i = 0; i < 4; ++i) Frame();
-    EXPECT_EQ(log.ErrorCount(), 3) << log.Text();
+    // The clip's problems, tracks and event alike, are said once, together.
+    EXPECT_EQ(log.ErrorCount(), 1) << log.Text();
     EXPECT_TRUE(log.Contains("calling Vanished()")) << log.Text();
     EXPECT_TRUE(log.Contains("no object at 'Gone'")) << log.Text();
     EXPECT_TRUE(log.Contains("has no SpriteRenderer or UI graphic")) << log.Text();
