@@ -135,19 +135,24 @@ size_t RenderDevice::PreScaledHash::operator()(const PreScaledKey& k) const {
     return h;
 }
 
-void RenderDevice::DropPreScaled() {
-    for (auto& [key, p] : mPreScaled) SDL_DestroyTexture(p.texture);
-    mPreScaled.clear();
-    mPreScaledPixels = 0;
+void RenderDevice::FreePreScaled(PreScaled& p) {
+    if (p.surface) SDL_FreeSurface(p.surface);
+    if (p.texture) SDL_DestroyTexture(p.texture);
+    mPreScaledPixels -= p.pixels;
 }
 
-SDL_Texture* RenderDevice::PreScaledFor(const std::shared_ptr<ImageData>& image,
-                                        const SDL_Rect& src, int w, int h) {
+void RenderDevice::DropPreScaled() {
+    for (auto& [key, p] : mPreScaled) FreePreScaled(p);
+    mPreScaled.clear();
+}
+
+RenderDevice::PreScaled* RenderDevice::PreScaledFor(const std::shared_ptr<ImageData>& image,
+                                                    const SDL_Rect& src, int w, int h) {
     const PreScaledKey key{image->Id(), src.x, src.y, src.w, src.h, w, h};
     auto it = mPreScaled.find(key);
     if (it != mPreScaled.end()) {
         it->second.lastUsed = mFrames;
-        return it->second.texture;
+        return &it->second;
     }
     // Beyond the budget the copy is drawn scaled, as without pre-scaling.
     const long pixels = long(w) * h;
@@ -156,13 +161,25 @@ SDL_Texture* RenderDevice::PreScaledFor(const std::shared_ptr<ImageData>& image,
     SDL_Surface* from = image->Surface();
     SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, from->format->format);
     if (!scaled) return nullptr;
-    const bool ok = StretchNearest(from, src, scaled);
-    SDL_Texture* t = ok ? SDL_CreateTextureFromSurface(mRenderer, scaled) : nullptr;
-    SDL_FreeSurface(scaled);
-    if (!t) return nullptr;
-    mPreScaled.emplace(key, PreScaled{image, t, mFrames, pixels});
+    if (!StretchNearest(from, src, scaled)) {
+        SDL_FreeSurface(scaled);
+        return nullptr;
+    }
     mPreScaledPixels += pixels;
-    return t;
+    return &mPreScaled.emplace(key, PreScaled{image, scaled, nullptr, mFrames, pixels})
+                .first->second;
+}
+
+SDL_Texture* RenderDevice::PreScaledTexture(PreScaled& p) {
+    if (!p.texture && p.surface) {
+        p.texture = SDL_CreateTextureFromSurface(mRenderer, p.surface);
+        // The texture holds the pixels from now on.
+        if (p.texture) {
+            SDL_FreeSurface(p.surface);
+            p.surface = nullptr;
+        }
+    }
+    return p.texture;
 }
 
 SDL_Surface* RenderDevice::BlendTarget() const {
@@ -267,7 +284,19 @@ void RenderDevice::CopyImageWith(SDL_Texture* tex, const std::shared_ptr<ImageDa
         // cut by the edge of the screen, is kept, and only while within the budget.
         const bool stable = (n == 1 && std::memcmp(&p.src, &src, sizeof src) == 0) || atEdge;
         if (preScale && scaled && stable && (wholeOpaque || pastOutput)) {
-            if (SDL_Texture* t = PreScaledFor(image, p.src, w, h)) {
+            PreScaled* pre = PreScaledFor(image, p.src, w, h);
+            // A plain copy (no blend, no tint) is written row by row straight into the target,
+            // as SDL would copy it but with ordinary stores: SDL's copy of rows a multiple of
+            // 16 bytes long streams past the cache, and every later blend of the frame then
+            // reads those pixels back from memory.
+            if (pre && pre->surface && mode == SDL_BLENDMODE_NONE && (r & g & b) == 255) {
+                SDL_Surface* target = BlendTarget();
+                if (target && target->format->format == pre->surface->format->format) {
+                    SDL_RenderFlush(mRenderer);
+                    if (CopyPlain(pre->surface, target, {x, y}, DrawBounds(mRenderer))) continue;
+                }
+            }
+            if (SDL_Texture* t = pre ? PreScaledTexture(*pre) : nullptr) {
                 SDL_SetTextureColorMod(t, r, g, b);
                 SDL_SetTextureAlphaMod(t, a);
                 SDL_SetTextureBlendMode(t, mode);
@@ -309,8 +338,7 @@ void RenderDevice::PruneTextures() {
     }
     for (auto it = mPreScaled.begin(); it != mPreScaled.end();) {
         if (it->second.image.expired() || mFrames - it->second.lastUsed > kPreScaledKeepFrames) {
-            SDL_DestroyTexture(it->second.texture);
-            mPreScaledPixels -= it->second.pixels;
+            FreePreScaled(it->second);
             it = mPreScaled.erase(it);
         } else {
             ++it;

@@ -82,7 +82,8 @@ public:
     // An opaque image at full alpha is copied without blending, and drops the pending clear
     // when it covers the whole output. On the software path a scaled opaque copy, or one
     // reaching past the output, is drawn 1:1 from a copy pre-scaled to its size (same nearest
-    // sampling); a translucent one inside the output is blended by ScaledBlend. The same pixels.
+    // sampling), written straight into the target when untinted and unblended; a translucent
+    // one inside the output is blended by ScaledBlend. The same pixels.
     // Once an image's texture is made, the image's decoded pixels go (ImageData::ReleasePixels)
     // unless something reads them: after that first copy for a whole picture, at the end of the
     // frame for one drawn in parts.
@@ -140,17 +141,24 @@ private:
     struct PreScaledHash {
         size_t operator()(const PreScaledKey& k) const;
     };
+    // The scaled pixels are a surface, which a plain copy onto the software target is written
+    // from, until a copy SDL must draw (tinted, blended, or onto another target) turns them
+    // into a texture; never both.
     struct PreScaled {
         std::weak_ptr<ImageData> image;
+        SDL_Surface* surface;
         SDL_Texture* texture;
         long lastUsed;
         long pixels;
     };
 
     void DoClear();
-    // The texture of `src` of the image scaled to w x h; nullptr when it cannot be made.
-    SDL_Texture* PreScaledFor(const std::shared_ptr<ImageData>& image, const SDL_Rect& src, int w,
-                              int h);
+    // `src` of the image scaled to w x h; nullptr when it cannot be made or is past the budget.
+    PreScaled* PreScaledFor(const std::shared_ptr<ImageData>& image, const SDL_Rect& src, int w,
+                            int h);
+    // Its texture, made from its surface on first need; nullptr when it cannot be made.
+    SDL_Texture* PreScaledTexture(PreScaled& p);
+    void FreePreScaled(PreScaled& p);
     void DropPreScaled();
     // The surface SDL draws into, when ScaledBlend may draw there too (output not scaled or
     // moved by a viewport, the format one it blends into); nullptr otherwise.

@@ -1,5 +1,8 @@
 #include "engine/render/scaled_blend.h"
 
+#include <algorithm>
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -144,6 +147,30 @@ bool StretchNearest(SDL_Surface* from, const SDL_Rect& src, SDL_Surface* to) {
     }
     SDL_UnlockSurface(to);
     SDL_UnlockSurface(from);
+    return true;
+}
+
+bool CopyPlain(const SDL_Surface* from, SDL_Surface* target, SDL_Point at, const SDL_Rect& clip) {
+    if (!from || !target || !from->format || !target->format || !from->pixels ||
+        !target->pixels || SDL_MUSTLOCK(from) || from->format->format != target->format->format)
+        return false;
+    const long long x0 = std::max({(long long)at.x, (long long)clip.x, 0LL});
+    const long long y0 = std::max({(long long)at.y, (long long)clip.y, 0LL});
+    const long long x1 = std::min({(long long)at.x + from->w, (long long)clip.x + clip.w,
+                                   (long long)target->w});
+    const long long y1 = std::min({(long long)at.y + from->h, (long long)clip.y + clip.h,
+                                   (long long)target->h});
+    if (x1 <= x0 || y1 <= y0) return true;
+    const bool locked = SDL_MUSTLOCK(target);
+    if (locked && SDL_LockSurface(target) != 0) return false;
+    const int bytes = from->format->BytesPerPixel;
+    const auto* in = static_cast<const Uint8*>(from->pixels) + (y0 - at.y) * from->pitch +
+                     (x0 - at.x) * bytes;
+    auto* out = static_cast<Uint8*>(target->pixels) + y0 * target->pitch + x0 * bytes;
+    const size_t row = size_t(x1 - x0) * bytes;
+    for (long long y = y0; y < y1; ++y, in += from->pitch, out += target->pitch)
+        std::memcpy(out, in, row);
+    if (locked) SDL_UnlockSurface(target);
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The blend SDL's software renderer applies to a scaled translucent copy, bit for bit. Done here
 // in one pass with SDL's own sampling, and four pixels at a time, for less than SDL takes; no
-// picture needs a scaled copy of its own for it.
+// picture needs a scaled copy of its own for it. Beside it, the nearest stretch SDL samples a
+// scaled opaque copy with, and its plain 1:1 copy.
 
 #include <SDL_pixels.h>
 #include <SDL_rect.h>
@@ -14,6 +15,12 @@ namespace engine {
 // scaled copy. Both surfaces are 32-bit. False, with `to` untouched, when `src` does not lie
 // within `from` or a surface is not 32-bit or is empty.
 bool StretchNearest(SDL_Surface* from, const SDL_Rect& src, SDL_Surface* to);
+
+// Copies all of `from` onto `target` with its top-left pixel at `at`, byte for byte, as SDL's
+// unblended, unmodulated copy between surfaces of one format writes it, but through the cache.
+// Only target pixels inside `clip` and inside the target are written. False, with nothing
+// drawn, when the formats differ or a surface has no pixels. No allocation.
+bool CopyPlain(const SDL_Surface* from, SDL_Surface* target, SDL_Point at, const SDL_Rect& clip);
 
 // Whether `target` is a surface ScaledBlend draws into: 32-bit ARGB8888 or XRGB8888.
 bool ScaledBlendTarget(const SDL_Surface* target);

@@ -160,10 +160,12 @@ void Text::DrawUI(UIDrawContext& ctx, const UIFrame& frame) {
     if (!r.surface) return;
     SDL_Texture* tex = ctx.device.TextureForSurface(TextureKey(GetHandle()), r.surface, r.version);
     if (!tex) return;
-    // The text's offset runs from the box's top left, y down; canvas y runs up.
+    // The text's offset runs from the box's top left, y down; canvas y runs up. Rendered at px,
+    // it covers its surface's own size in pixels: width * px can come out a hair below it,
+    // which SDL would draw scaled, a column of the glyphs short.
     const SDL_FRect top = ctx.ToScreen(box);
-    const SDL_FRect dst{top.x + r.offset.x * px, top.y + r.offset.y * px, r.width * px,
-                        r.height * px};
+    const SDL_FRect dst{top.x + r.offset.x * px, top.y + r.offset.y * px, float(r.surface->w),
+                        float(r.surface->h)};
     ctx.device.CopyTexture(tex, {0, 0, r.surface->w, r.surface->h}, dst);
 }
 

@@ -336,30 +336,24 @@ std::shared_ptr<ImageData> RandomPicture(int w, int h, std::mt19937& rng) {
     return std::make_shared<ImageData>(s);
 }
 
-// One frame of translucent copies, scaled and tinted in several ways (inside the output, past
-// its edge, under a clip rectangle, cut by it), drawn with `fast`; the frame's pixels.
-std::vector<Uint32> TranslucentFrame(RenderDevice& device, RenderDevice::FastPaths fast,
-                                     const std::vector<std::shared_ptr<ImageData>>& images) {
-    struct Copy {
-        int image;
-        SDL_Rect src;
-        SDL_FRect dst;
-        Color tint;
-        bool clip;
-    };
-    const Copy copies[] = {
-        {0, {0, 0, 10, 8}, {3.4f, 2.7f, 37, 29}, {1, 1, 1, 1}, false},
-        {0, {0, 0, 10, 8}, {20, 10, 23.6f, 31.2f}, {0.8f, 0.5f, 0.2f, 1}, false},
-        {1, {4, 3, 20, 14}, {1, 20, 13, 9}, {1, 1, 1, 0.6f}, false},
-        {1, {0, 0, 6, 6}, {-25, 20, 60, 60}, {0.3f, 0.9f, 1, 0.45f}, false},  // past the edge
-        {2, {0, 0, 6, 6}, {14, 14, 20, 20}, {1, 1, 1, 0.7f}, false},          // opaque, faded
-        {0, {2, 1, 6, 5}, {12, 16, 18, 15}, {1, 0.7f, 0.7f, 0.9f}, true},     // inside the clip
-        {1, {0, 0, 24, 18}, {5, 8, 48, 36}, {1, 1, 1, 1}, true},              // cut by the clip
-    };
+// One copy of a frame: of which picture, where, tinted how, under the clip rectangle or not.
+struct FrameCopy {
+    int image;
+    SDL_Rect src;
+    SDL_FRect dst;
+    Color tint;
+    bool clip;
+};
+
+// One frame of `copies` drawn with `fast`; the frame's pixels.
+template <size_t N>
+std::vector<Uint32> Frame(RenderDevice& device, RenderDevice::FastPaths fast,
+                          const std::vector<std::shared_ptr<ImageData>>& images,
+                          const FrameCopy (&copies)[N]) {
     const SDL_Rect clip{10, 12, 30, 25};
     device.SetFastPaths(fast);
     device.BeginFrame({0.2f, 0.4f, 0.6f, 1});
-    for (const Copy& c : copies) {
+    for (const FrameCopy& c : copies) {
         SDL_RenderSetClipRect(device.Renderer(), c.clip ? &clip : nullptr);
         device.CopyImage(images[c.image], c.src, c.dst, c.tint);
     }
@@ -369,6 +363,22 @@ std::vector<Uint32> TranslucentFrame(RenderDevice& device, RenderDevice::FastPat
                          device.Width() * 4);
     device.EndFrame();
     return pixels;
+}
+
+// Translucent copies, scaled and tinted in several ways (inside the output, past its edge, under
+// a clip rectangle, cut by it).
+std::vector<Uint32> TranslucentFrame(RenderDevice& device, RenderDevice::FastPaths fast,
+                                     const std::vector<std::shared_ptr<ImageData>>& images) {
+    const FrameCopy copies[] = {
+        {0, {0, 0, 10, 8}, {3.4f, 2.7f, 37, 29}, {1, 1, 1, 1}, false},
+        {0, {0, 0, 10, 8}, {20, 10, 23.6f, 31.2f}, {0.8f, 0.5f, 0.2f, 1}, false},
+        {1, {4, 3, 20, 14}, {1, 20, 13, 9}, {1, 1, 1, 0.6f}, false},
+        {1, {0, 0, 6, 6}, {-25, 20, 60, 60}, {0.3f, 0.9f, 1, 0.45f}, false},  // past the edge
+        {2, {0, 0, 6, 6}, {14, 14, 20, 20}, {1, 1, 1, 0.7f}, false},          // opaque, faded
+        {0, {2, 1, 6, 5}, {12, 16, 18, 15}, {1, 0.7f, 0.7f, 0.9f}, true},     // inside the clip
+        {1, {0, 0, 24, 18}, {5, 8, 48, 36}, {1, 1, 1, 1}, true},              // cut by the clip
+    };
+    return Frame(device, fast, images, copies);
 }
 
 long Differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
@@ -408,6 +418,65 @@ TEST(TranslucentPreScaledTest, DrawsThePixelsOfThePlainPathOffscreenAndInAWindow
         EXPECT_EQ(SDL_GetWindowSurface(window)->format->format, SDL_PIXELFORMAT_XRGB8888);
         EXPECT_EQ(Differing(TranslucentFrame(*device, fast, images), plainPixels), 0);
         EXPECT_EQ(device->PreScaledCount(), 1u);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+}
+
+// Opaque pictures scaled: inside the output, past each edge, inside the clip rectangle, under
+// a tint, and a plain copy again after its tinted one.
+std::vector<Uint32> OpaqueFrame(RenderDevice& device, RenderDevice::FastPaths fast,
+                                const std::vector<std::shared_ptr<ImageData>>& images) {
+    const FrameCopy copies[] = {
+        {0, {0, 0, 10, 8}, {-10.6f, -8.2f, 84, 64}, {1, 1, 1, 1}, false},    // the background
+        {1, {0, 0, 7, 5}, {3.4f, 2.7f, 23, 17}, {1, 1, 1, 1}, false},
+        {1, {0, 0, 7, 5}, {50.5f, 40.2f, 23, 17}, {1, 1, 1, 1}, false},      // past the far edge
+        {1, {2, 1, 4, 3}, {12, 14, 17, 13}, {1, 1, 1, 1}, true},             // inside the clip
+        {1, {0, 0, 7, 5}, {30, 5, 19, 11}, {0.5f, 0.8f, 1, 1}, false},       // tinted
+        {1, {0, 0, 7, 5}, {30, 20, 19, 11}, {0.5f, 0.8f, 1, 1}, false},
+        {1, {0, 0, 7, 5}, {8, 30, 19, 11}, {1, 1, 1, 1}, false},             // that copy, plain
+    };
+    return Frame(device, fast, images, copies);
+}
+
+TEST(OpaquePreScaledTest, DrawsThePixelsOfThePlainPathOffscreenAndInAWindow) {
+    std::mt19937 rng(8);
+    // Random colours at full alpha.
+    std::vector<std::shared_ptr<ImageData>> images;
+    for (SDL_Point size : {SDL_Point{10, 8}, SDL_Point{7, 5}}) {
+        auto image = RandomPicture(size.x, size.y, rng);
+        SDL_Surface* s = image->Surface();
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] |=
+                    0xff000000u;
+        images.push_back(std::make_shared<ImageData>(
+            SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)));
+        ASSERT_TRUE(images.back()->Opaque());
+    }
+    const RenderDevice::FastPaths plain{false, false, false, false}, fast;
+
+    // 64 pixels wide: rows a multiple of 16 bytes long.
+    auto offscreen = RenderDevice::CreateOffscreen(64, 48);
+    ASSERT_TRUE(offscreen);
+    const auto expected = OpaqueFrame(*offscreen, plain, images);
+    EXPECT_EQ(offscreen->PreScaledCount(), 0u);
+    for (int frame = 0; frame < 2; ++frame) {
+        EXPECT_EQ(Differing(OpaqueFrame(*offscreen, fast, images), expected), 0) << frame;
+        EXPECT_EQ(offscreen->PreScaledCount(), 5u) << "one for each size of copy";
+    }
+
+    // A window's surface without alpha: the copies are drawn by SDL from textures.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        auto device = RenderDevice::CreateForWindow(window, false);
+        ASSERT_TRUE(device);
+        const auto plainPixels = OpaqueFrame(*device, plain, images);
+        EXPECT_EQ(Differing(OpaqueFrame(*device, fast, images), plainPixels), 0);
     }
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

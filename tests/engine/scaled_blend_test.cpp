@@ -1,7 +1,8 @@
 // The exact blend of scaled translucent copies against SDL's own: random pictures (many texels
 // wholly clear or opaque) over random targets, with and without colour and alpha modulation, at
 // several scales, into both target formats, with and without a clip rectangle; every pixel must
-// be the same. Then the cut to the clip and the target's edges, and what it refuses.
+// be the same. Then the cut to the clip and the target's edges, and what it refuses; and the
+// plain copy against SDL's unblended one.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 namespace enginetest {
 namespace {
 
+using engine::CopyPlain;
 using engine::ScaledBlend;
 using engine::StretchNearest;
 
@@ -178,6 +180,39 @@ TEST(ScaledBlendTest, DrawsOnlyInsideTheClipAndTheTargetAndOnlyFormatsItKnows) {
     EXPECT_FALSE(ScaledBlend(picture.s, src, target.s, {0, 0, 0, 16}, all, mod));
     EXPECT_FALSE(ScaledBlend(picture.s, src, target.s, {0, 0, 20, -3}, all, mod));
     EXPECT_EQ(Differences(before, target), "0");
+}
+
+TEST(CopyPlainTest, CopiesWhatSdlsUnblendedCopyWritesWithinTheClipAndTheTarget) {
+    std::mt19937 rng(13);
+    const Surface picture(17, 13, SDL_PIXELFORMAT_ARGB8888);
+    Fill(picture, rng);
+    SDL_SetSurfaceBlendMode(picture.s, SDL_BLENDMODE_NONE);
+    const SDL_Rect wide{INT_MIN / 2, INT_MIN / 2, INT_MAX, INT_MAX}, clip{3, 2, 12, 9};
+    const SDL_Point places[] = {{0, 0},   {-4, -3}, {15, 11},          {-9, 10},
+                                {18, 0},  {0, 16},  {INT_MIN, INT_MIN}, {INT_MAX, 5},
+                                {5, INT_MAX - 3}};
+    for (const bool clipped : {false, true}) {
+        for (const SDL_Point& at : places) {
+            // SDL's copy, cut by the target's clip rectangle; both from the same random pixels.
+            const Surface ours(20, 16, SDL_PIXELFORMAT_ARGB8888);
+            Fill(ours, rng);
+            const Surface bySdl(ours.s);
+            ASSERT_TRUE(CopyPlain(picture.s, ours.s, at, clipped ? clip : wide));
+            if (at.x > -20 && at.x < 20 && at.y > -16 && at.y < 16) {
+                SDL_SetClipRect(bySdl.s, clipped ? &clip : nullptr);
+                SDL_Rect dst{at.x, at.y, 17, 13};
+                ASSERT_EQ(SDL_BlitSurface(picture.s, nullptr, bySdl.s, &dst), 0);
+            }
+            EXPECT_EQ(Differences(bySdl, ours), "0") << at.x << "," << at.y << " " << clipped;
+        }
+    }
+    // Another format: refused, nothing drawn.
+    const Surface xrgb(20, 16, SDL_PIXELFORMAT_XRGB8888);
+    Fill(xrgb, rng);
+    const Surface before(xrgb.s);
+    EXPECT_FALSE(CopyPlain(picture.s, xrgb.s, {0, 0}, wide));
+    EXPECT_FALSE(CopyPlain(nullptr, xrgb.s, {0, 0}, wide));
+    EXPECT_EQ(Differences(before, xrgb), "0");
 }
 
 }  // namespace

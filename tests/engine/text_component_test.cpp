@@ -191,5 +191,37 @@ TEST_F(TextComponentTest, ATextUnderAScaledParentScalesWithIt) {
     }
 }
 
+// A text is rendered at the pixels it covers and drawn one texel a pixel, at every screen size:
+// scaled by a hair, SDL would drop a column of its glyphs (and blend it the slow way).
+TEST_F(TextComponentTest, ATextIsDrawnAtItsRenderingsOwnSizeOnEveryScreen) {
+    if (!HaveFonts()) GTEST_SKIP() << "no CJK font";
+    const char* texts[] = {"下一关", "设置", "重新开始", "Music", "金币 <color=yellow>120</color>"};
+    for (SDL_Point screen : {SDL_Point{1080, 1920}, SDL_Point{1080, 2340}, SDL_Point{720, 1280},
+                             SDL_Point{1440, 2960}, SDL_Point{1920, 1080}}) {
+        engine::Engine eng{engine::EngineConfig{.screenWidth = screen.x, .screenHeight = screen.y}};
+        std::string children;
+        for (const char* text : texts)
+            children += std::string(children.empty() ? "" : ",") +
+                        R"({"name": "L", "components": [{"type": "RectTransform", "size": [170, 40]},
+                  {"type": "Text", "fontSize": 26, "alignment": "MiddleCenter", "text": ")" +
+                        text + R"("}]})";
+        auto t = engine::Template::FromJson(
+            engine::Json::parse(R"({"name": "C", "components": [{"type": "Canvas"}], "children": [)" +
+                                children + "]}"),
+            "texts.json");
+        ASSERT_NE(engine::Instantiate(eng, *t, nullptr), nullptr);
+        std::vector<engine::RenderDevice::RecordedCopy> copies;
+        engine::RenderDevice& device = *eng.GetSubsystem<engine::RenderSystem>().Device();
+        device.RecordCopies(&copies);
+        eng.RunFrame(1.0f / 60.0f);
+        device.RecordCopies(nullptr);
+        ASSERT_EQ(copies.size(), std::size(texts));
+        for (const auto& c : copies)
+            EXPECT_TRUE(int(c.dst.w) == c.src.w && int(c.dst.h) == c.src.h)
+                << screen.x << "x" << screen.y << ": " << c.src.w << "x" << c.src.h
+                << " texels drawn over " << c.dst.w << "x" << c.dst.h << " pixels";
+    }
+}
+
 }  // namespace
 }  // namespace enginetest
