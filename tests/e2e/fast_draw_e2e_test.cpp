@@ -1,8 +1,9 @@
 // The shell drawn with the drawing shortcuts (opaque copies, deferred clear, pre-scaled copies)
 // and without them: launcher, dashboard, settings panel and the entry game's first screen, on a
-// phone in both orientations and on a TV-sized screen. The default shortcuts give the same
-// pixels; pre-scaling translucent pictures too (off by default) lets SDL's faster blender round
-// their scaled edges a few levels differently.
+// phone in both orientations and on a TV-sized screen. The default shortcuts, the exact blend of
+// scaled translucent pictures among them, give the same pixels; the run that asks for that blend
+// by name (QUOVA_PRESCALE_BLENDED=1) is held to a few levels on the edges, the bound it had when
+// the blend was SDL's own and rounded differently.
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ Difference Compare(const Picture& a, const Picture& b) {
 
 // Screenshots of the launcher, the dashboard, the settings panel and the entry game at one
 // screen size: `off` names the shortcuts turned off (see RenderDevice::FastPaths), or is
-// "fast-blend" for the default ones plus pre-scaling translucent pictures.
+// "fast-blend" for the default ones with the blend of scaled translucent pictures asked by name.
 void Shoot(Shell& s, const std::string& screen, const std::string& tag, const char* off) {
     const std::string script = "wait 20\nscreenshot " + s.File(tag + "-launcher.png") +
                                "\nwait 70\nscreenshot " + s.File(tag + "-dashboard.png") +
