@@ -14,13 +14,15 @@
 
 namespace runner {
 
-bool FrameBudget::Enforced() {
+bool SanitizerBuild() {
 #ifdef QUOVA_SANITIZED
-    return false;
-#else
     return true;
+#else
+    return false;
 #endif
 }
+
+bool FrameBudget::Enforced() { return !SanitizerBuild(); }
 
 void FrameBudget::Frame(double ms, double workMs, bool loading) {
     if (loading) {

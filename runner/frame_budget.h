@@ -16,6 +16,10 @@
 
 namespace runner {
 
+// Whether this is a sanitizer build (found at compile time): it runs several times slower, and
+// its allocator holds freed blocks back for a while, so times and memory are only reported.
+bool SanitizerBuild();
+
 class FrameBudget {
 public:
     static constexpr double kBudgetMs = 16.7;

@@ -53,7 +53,7 @@ std::string LimitText(double ms) {
 
 // How long past its minutes a run may go on to reach every game and panel, in multiples of the
 // minutes: a sanitizer build runs several times slower.
-double CoverageFactor() { return FrameBudget::Enforced() ? 3 : 8; }
+double CoverageFactor() { return SanitizerBuild() ? 8 : 3; }
 
 std::string NameOf(const std::string& path) {
     return path.substr(path.rfind('/') + 1);
@@ -450,7 +450,10 @@ bool Monkey::RunStep(Step& s, MonkeyInput& in) {
             // What the allocator keeps free is not the program's: it goes back first.
             MemoryCheck::ReturnFreeMemory();
             const size_t bytes = MemoryCheck::ResidentBytes();
-            if (!mMemory.Sample(bytes, error)) return Fail(error);
+            if (!mMemory.Sample(bytes, error)) {
+                if (!SanitizerBuild()) return Fail(error);
+                mMemoryReport = error;
+            }
             if (warmedUp) mMemory.EndWarmUp();
             return true;
         }
@@ -616,6 +619,9 @@ std::string Monkey::Summary() const {
                   Mb(mMemory.Baseline()).c_str(), Mb(mMemory.Limit()).c_str(),
                   Mb(mMemory.Highest()).c_str(), mMemory.Checked());
     out += line;
+    if (!mMemoryReport.empty())
+        out += "monkey: " + mMemoryReport + " (reported only: a sanitizer build's allocator holds "
+               "freed memory back)\n";
     const std::string rules =
         FrameBudget::Enforced()
             ? "the run fails on a steady frame whose work (\"work ms\": all but the drawing) "

@@ -186,6 +186,7 @@ private:
 
     FocusCheck mFocus{30};
     MemoryCheck mMemory;
+    std::string mMemoryReport;  // a sanitizer build's growth, reported rather than failed
     std::string mError;
     std::string mLastGame;
     bool mPassed = false;
