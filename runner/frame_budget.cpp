@@ -26,6 +26,8 @@ bool FrameBudget::Enforced() { return !SanitizerBuild(); }
 
 void FrameBudget::Frame(double ms, double workMs, bool loading) {
     if (loading) {
+        // A screen that loads starts a new run of frames to compare.
+        mWindowed = 0;
         ++mLoading;
         mWorstLoading = std::max(mWorstLoading, ms);
         return;
@@ -35,8 +37,24 @@ void FrameBudget::Frame(double ms, double workMs, bool loading) {
     mSteadySum += ms;
     mWorstSteady = std::max(mWorstSteady, ms);
     mWorstWork = std::max(mWorstWork, workMs);
-    const double bucket = std::clamp(ms / kStepMs, 0.0, double(mHistogram.size() - 1));
-    ++mHistogram[size_t(bucket)];
+    ++mHistogram[Bucket(ms)];
+    // The frame kAround back is held against the kAround on each side of it.
+    mWindow[mWindowed++ % mWindow.size()] = ms;
+    if (mWindowed < mWindow.size()) return;
+    const size_t centre = (mWindowed - 1 - kAround) % mWindow.size();
+    std::array<double, 2 * kAround> around{};
+    for (size_t i = 0, k = 0; i < mWindow.size(); ++i)
+        if (i != centre) around[k++] = mWindow[i];
+    std::sort(around.begin(), around.end());
+    const double median = (around[kAround - 1] + around[kAround]) / 2;
+    if (mWindow[centre] > 2 * median) {
+        ++mSpikes[Bucket(mWindow[centre])];
+        mWorstSpike = std::max(mWorstSpike, mWindow[centre]);
+    }
+}
+
+size_t FrameBudget::Bucket(double ms) {
+    return size_t(std::clamp(ms / kStepMs, 0.0, double(std::tuple_size_v<Histogram> - 1)));
 }
 
 double FrameBudget::MedianSteadyMs() const {
@@ -47,12 +65,11 @@ double FrameBudget::MedianSteadyMs() const {
 }
 
 long FrameBudget::Stutters(double limitMs) const {
-    const double above = std::max(limitMs, 2 * MedianSteadyMs());
     long n = 0;
-    for (size_t i = 0; i < mHistogram.size(); ++i)
-        if (double(i) * kStepMs > above) n += mHistogram[i];
-    // The bucket that holds the threshold: its frames are above it only when the worst is.
-    return n == 0 && mWorstSteady > above ? 1 : n;
+    for (size_t i = 0; i < mSpikes.size(); ++i)
+        if (double(i) * kStepMs > limitMs) n += mSpikes[i];
+    // The bucket that holds the limit: its frames are over it only when the worst is.
+    return n == 0 && mWorstSpike > limitMs ? 1 : n;
 }
 
 bool FrameBudget::Check(const std::string& what, double limitMs, std::string& error) const {
@@ -69,8 +86,8 @@ bool FrameBudget::Check(const std::string& what, double limitMs, std::string& er
     if (const long stutters = Stutters(limitMs)) {
         std::snprintf(buf, sizeof buf,
                       "frame time: %s stuttered: %ld of %ld steady frames over both the limit of "
-                      "%.1f ms and twice its median frame of %.2f ms, the worst %.1f ms",
-                      what.c_str(), stutters, mSteady, limitMs, MedianSteadyMs(), mWorstSteady);
+                      "%.1f ms and twice the frames around them, the worst %.1f ms",
+                      what.c_str(), stutters, mSteady, limitMs, mWorstSpike);
         error = buf;
         return false;
     }

@@ -8,7 +8,8 @@
 // frame is not held to the budget; the drawing's own cost is the benchmarks' to measure. Two
 // rules hold instead, each against a limit (the budget by default, more on a shared machine):
 // - the game's work (the frame without its drawing) stays within the limit;
-// - no steady frame is a stutter: over the limit and over twice the game's median frame.
+// - no steady frame is a stutter: over the limit and over twice the median of the four frames on
+//   each side of it (a new screen that costs more throughout is no stutter; a hitch is).
 // Builds with a sanitizer report the times but never fail on them.
 
 #include <array>
@@ -42,13 +43,22 @@ public:
     double MeanSteadyMs() const { return mSteady ? mSteadySum / double(mSteady) : 0; }
     // The median steady frame, to the histogram's step (the upper edge of its bucket).
     double MedianSteadyMs() const;
-    // Steady frames over both `limitMs` and twice the median.
+    // Steady frames over both `limitMs` (to the histogram's step) and twice the frames around
+    // them.
     long Stutters(double limitMs) const;
 
 private:
     // Steady frames by time, kStepMs a bucket; the last holds everything longer.
     static constexpr double kStepMs = 0.25;
-    std::array<long, 1024> mHistogram{};
+    using Histogram = std::array<long, 1024>;
+    static size_t Bucket(double ms);
+    // Frames on each side of a frame that it is held against.
+    static constexpr size_t kAround = 4;
+    Histogram mHistogram{};
+    Histogram mSpikes{};  // steady frames over twice the frames around them
+    std::array<double, 2 * kAround + 1> mWindow{};  // the last steady frames, a ring
+    size_t mWindowed = 0;  // steady frames in a row since the last loading one
+    double mWorstSpike = 0;
     long mSteady = 0;
     long mLoading = 0;
     long mOver = 0;

@@ -626,7 +626,7 @@ std::string Monkey::Summary() const {
         FrameBudget::Enforced()
             ? "the run fails on a steady frame whose work (\"work ms\": all but the drawing) "
               "passes " + LimitText(mFrameLimitMs) + ", or that passes both it and twice the "
-              "game's median (a stutter)"
+              "frames around it (a stutter)"
             : "reported only: a sanitizer build";
     out += "monkey: frame time: main-thread CPU ms; budget " + LimitText(FrameBudget::kBudgetMs) +
            " (\"over\": steady frames past it); " + rules + "\n";

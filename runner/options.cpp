@@ -106,7 +106,7 @@ std::string HelpText() {
            "  --frame-limit MS     with --monkey: a steady frame fails the soak when the game's\n"
            "                       work in it (all but the software drawing) takes more CPU\n"
            "                       time than MS, or the whole frame more than MS and twice the\n"
-           "                       game's median (a stutter); default 16.7, the 60 fps budget;\n"
+           "                       frames around it (a stutter); default 16.7, the 60 fps budget;\n"
            "                       frames over 16.7 ms are counted in the summary either way\n"
            "  --help, -h           this text\n"
            "\n"

@@ -75,9 +75,12 @@ TEST(MonkeyFocus, TwoFocusedItemsOrNoneForLongerThanTheGraceFail) {
 TEST(MonkeyFrameBudget, LoadingFramesAreApartAndSlowWorkOrAStutterFails) {
     const bool enforced = runner::FrameBudget::Enforced();
     std::string error;
+    auto frames = [](runner::FrameBudget& budget, int n, double ms) {
+        for (int i = 0; i < n; ++i) budget.Frame(ms, 1.0, false);
+    };
     {
         runner::FrameBudget budget;
-        for (int i = 0; i < 50; ++i) budget.Frame(4.0, 1.0, false);
+        frames(budget, 50, 4.0);
         budget.Frame(120.0, 110.0, true);  // a game's first frame
         EXPECT_TRUE(budget.Check("Lotus", 16.7, error)) << error;
         EXPECT_EQ(budget.Loading(), 1);
@@ -85,27 +88,36 @@ TEST(MonkeyFrameBudget, LoadingFramesAreApartAndSlowWorkOrAStutterFails) {
         EXPECT_DOUBLE_EQ(budget.WorstSteadyMs(), 4.0);
         EXPECT_DOUBLE_EQ(budget.MedianSteadyMs(), 4.25);
         EXPECT_EQ(budget.OverBudget(), 0);
-        // One frame twice the median and over the budget: a stutter.
+        // One frame over the budget and twice the frames around it: a stutter, told once the
+        // frames after it are in.
+        frames(budget, 10, 4.0);
         budget.Frame(17.5, 2.0, false);
         EXPECT_EQ(budget.OverBudget(), 1);
+        EXPECT_EQ(budget.Stutters(16.7), 0);
+        frames(budget, 4, 4.0);
         EXPECT_EQ(budget.Stutters(16.7), 1);
         EXPECT_EQ(budget.Check("Lotus", 16.7, error), !enforced);
         if (enforced) {
-            EXPECT_NE(error.find("Lotus stuttered: 1 of 51"), std::string::npos) << error;
+            EXPECT_NE(error.find("Lotus stuttered: 1 of 65"), std::string::npos) << error;
         }
         // A shared machine's limit lets it pass, a hang not; the frames over the budget count.
         error.clear();
         EXPECT_TRUE(budget.Check("Lotus", 1000, error)) << error;
         budget.Frame(1500.0, 3.0, false);
+        frames(budget, 4, 4.0);
         EXPECT_EQ(budget.Check("Lotus", 1000, error), !enforced);
         EXPECT_EQ(budget.OverBudget(), 2);
     }
     {
-        // Drawing in software that keeps every frame near 20 ms is no stutter; work over the
-        // limit fails whatever the drawing.
+        // A screen that costs more throughout (a panel over the game, drawn in software) is no
+        // stutter, however its frames compare with the game's others; work over the limit fails
+        // whatever the drawing.
         runner::FrameBudget budget;
+        frames(budget, 40, 2.0);
         for (int i = 0; i < 100; ++i) budget.Frame(19.0 + (i % 5) * 0.5, 1.5, false);
+        frames(budget, 40, 2.0);
         EXPECT_TRUE(budget.Check("Pond", 16.7, error)) << error;
+        EXPECT_EQ(budget.Stutters(16.7), 0);
         EXPECT_EQ(budget.OverBudget(), 100);
         budget.Frame(21.0, 17.0, false);
         EXPECT_EQ(budget.Check("Pond", 16.7, error), !enforced);
