@@ -15,12 +15,10 @@ public:
     // One frame's count of focused items (-1: no table current). False with `error` set (one
     // line, naming `where`) when the count has been wrong for longer than the grace.
     bool Observe(int focused, const std::string& where, std::string& error);
-    long FramesChecked() const { return mChecked; }
 
 private:
     int mGrace;
     int mWrongFor = 0;
-    long mChecked = 0;
 };
 
 }  // namespace runner

@@ -34,7 +34,6 @@ void FrameBudget::Frame(double ms, double workMs, bool loading) {
     }
     ++mSteady;
     mOver += ms > kBudgetMs;
-    mSteadySum += ms;
     mWorstSteady = std::max(mWorstSteady, ms);
     mWorstWork = std::max(mWorstWork, workMs);
     ++mHistogram[Bucket(ms)];

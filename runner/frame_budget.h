@@ -33,14 +33,12 @@ public:
     // and the build is held to it.
     bool Check(const std::string& what, double limitMs, std::string& error) const;
 
-    long Steady() const { return mSteady; }
     long Loading() const { return mLoading; }
     // Steady frames over kBudgetMs, whatever the limit.
     long OverBudget() const { return mOver; }
     double WorstSteadyMs() const { return mWorstSteady; }
     double WorstWorkMs() const { return mWorstWork; }
     double WorstLoadingMs() const { return mWorstLoading; }
-    double MeanSteadyMs() const { return mSteady ? mSteadySum / double(mSteady) : 0; }
     // The median steady frame, to the histogram's step (the upper edge of its bucket).
     double MedianSteadyMs() const;
     // Steady frames over both `limitMs` (to the histogram's step) and twice the frames around
@@ -65,7 +63,6 @@ private:
     double mWorstSteady = 0;
     double mWorstWork = 0;
     double mWorstLoading = 0;
-    double mSteadySum = 0;
 };
 
 }  // namespace runner

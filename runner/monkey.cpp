@@ -531,7 +531,6 @@ void Monkey::AfterFrame(double frameMs) {
             if (name != mOpening) ++mStrayOpens;
             mOpening.clear();
             mCurrent = name;
-            mLastGame = name;
             mVisited.insert(mCurrent);
             ++mGames[mCurrent].visits;
         }

@@ -188,7 +188,6 @@ private:
     MemoryCheck mMemory;
     std::string mMemoryReport;  // a sanitizer build's growth, reported rather than failed
     std::string mError;
-    std::string mLastGame;
     bool mPassed = false;
     std::vector<std::string> mEndProblems;
 };

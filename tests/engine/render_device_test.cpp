@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -387,6 +388,24 @@ long Differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
     return n + long(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
 }
 
+
+// Runs `draw` with a device for a hidden 64x48 window of SDL's dummy video driver (software
+// drawing into the window's surface), and tears the window and the driver down after.
+void InHiddenWindow(const std::function<void(SDL_Window*, RenderDevice&)>& draw) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
+    if (window) {
+        if (auto device = RenderDevice::CreateForWindow(window, false)) draw(window, *device);
+        else ADD_FAILURE() << "no device for the window: " << SDL_GetError();
+        SDL_DestroyWindow(window);
+    } else {
+        ADD_FAILURE() << SDL_GetError();
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+}
+
 TEST(TranslucentPreScaledTest, DrawsThePixelsOfThePlainPathOffscreenAndInAWindow) {
     std::mt19937 rng(5);
     std::vector<std::shared_ptr<ImageData>> images = {
@@ -406,22 +425,13 @@ TEST(TranslucentPreScaledTest, DrawsThePixelsOfThePlainPathOffscreenAndInAWindow
     EXPECT_EQ(Differing(TranslucentFrame(*offscreen, fast, images), expected), 0);
 
     // A window drawn by SDL's software renderer: its surface has no alpha channel.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    {
-        auto device = RenderDevice::CreateForWindow(window, false);
-        ASSERT_TRUE(device);
-        ASSERT_TRUE(device->Software());
-        const auto plainPixels = TranslucentFrame(*device, plain, images);
+    InHiddenWindow([&](SDL_Window* window, RenderDevice& device) {
+        ASSERT_TRUE(device.Software());
+        const auto plainPixels = TranslucentFrame(device, plain, images);
         EXPECT_EQ(SDL_GetWindowSurface(window)->format->format, SDL_PIXELFORMAT_XRGB8888);
-        EXPECT_EQ(Differing(TranslucentFrame(*device, fast, images), plainPixels), 0);
-        EXPECT_EQ(device->PreScaledCount(), 1u);
-    }
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        EXPECT_EQ(Differing(TranslucentFrame(device, fast, images), plainPixels), 0);
+        EXPECT_EQ(device.PreScaledCount(), 1u);
+    });
 }
 
 // Opaque pictures scaled: inside the output, past each edge, inside the clip rectangle, under
@@ -468,19 +478,10 @@ TEST(OpaquePreScaledTest, DrawsThePixelsOfThePlainPathOffscreenAndInAWindow) {
     }
 
     // A window's surface without alpha: the copies are drawn by SDL from textures.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    {
-        auto device = RenderDevice::CreateForWindow(window, false);
-        ASSERT_TRUE(device);
-        const auto plainPixels = OpaqueFrame(*device, plain, images);
-        EXPECT_EQ(Differing(OpaqueFrame(*device, fast, images), plainPixels), 0);
-    }
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    InHiddenWindow([&](SDL_Window*, RenderDevice& device) {
+        const auto plainPixels = OpaqueFrame(device, plain, images);
+        EXPECT_EQ(Differing(OpaqueFrame(device, fast, images), plainPixels), 0);
+    });
 }
 
 }  // namespace
